@@ -1,0 +1,67 @@
+# Every library and test program of the tree is a folder glob, so adding a source file needs no
+# edit here. A library lists the folders it compiles and the libraries it links.
+
+function(easelry_library name)
+    cmake_parse_arguments(A "" "EXCLUDE" "DIRS;DEPS;INCLUDES" ${ARGN})
+    set(srcs)
+    foreach(dir ${A_DIRS})
+        file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+        list(APPEND srcs ${found})
+    endforeach()
+    if(A_EXCLUDE AND srcs)
+        list(FILTER srcs EXCLUDE REGEX "${A_EXCLUDE}")
+    endif()
+    if(srcs)
+        add_library(${name} STATIC ${srcs})
+        target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${A_INCLUDES})
+        target_link_libraries(${name} PUBLIC ${A_DEPS})
+    else()
+        add_library(${name} INTERFACE)
+        target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR} ${A_INCLUDES})
+        target_link_libraries(${name} INTERFACE ${A_DEPS})
+    endif()
+endfunction()
+
+# One test program per folder of tests/, discovered by ctest test by test.
+function(easelry_tests name)
+    cmake_parse_arguments(A "" "" "DIRS;DEPS;LABELS" ${ARGN})
+    set(srcs)
+    foreach(dir ${A_DIRS})
+        file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+        list(APPEND srcs ${found})
+    endforeach()
+    if(NOT srcs)
+        return()
+    endif()
+    add_executable(test_${name} ${srcs})
+    target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(test_${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_compile_definitions(test_${name} PRIVATE
+        EASELRY_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+        EASELRY_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    if(TARGET demo_server)
+        add_dependencies(test_${name} demo_server)
+        target_compile_definitions(test_${name} PRIVATE
+            EASELRY_DEMO_SERVER="$<TARGET_FILE:demo_server>")
+    endif()
+    gtest_discover_tests(test_${name}
+        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES LABELS "${A_LABELS}")
+endfunction()
+
+function(easelry_bench name)
+    cmake_parse_arguments(A "" "" "DIRS;DEPS" ${ARGN})
+    set(srcs)
+    foreach(dir ${A_DIRS})
+        file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+        list(APPEND srcs ${found})
+    endforeach()
+    if(NOT srcs)
+        return()
+    endif()
+    add_executable(bench_${name} ${srcs})
+    target_include_directories(bench_${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(bench_${name} PRIVATE ${A_DEPS} benchmark::benchmark benchmark::benchmark_main)
+    target_compile_definitions(bench_${name} PRIVATE EASELRY_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+endfunction()
