@@ -62,15 +62,23 @@ WallTime WallClock::toLocal(std::int64_t epochMs) {
 }
 
 std::int64_t WallClock::fromLocal(int year, int month, int day, int hour, int minute, int second) {
+    // Overflowing time fields roll into days first, so the wall time is built directly in the zone
+    // (adding hours as elapsed time would be an hour off on days the clocks change).
+    std::int64_t seconds = static_cast<std::int64_t>(hour) * 3600 + minute * 60 + second;
+    std::int64_t extraDays = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
+    seconds -= extraDays * 86400;
+
     GTimeZone* zone = openZone();
-    // Normalise through a UTC base so that overflowing fields roll over like mktime does.
-    GDateTime* base = g_date_time_new(zone, year, 1, 1, 0, 0, 0);
+    GDateTime* base = g_date_time_new(zone, year, 1, 1, 12, 0, 0);
     std::int64_t result = 0;
     if (base) {
         GDateTime* a = g_date_time_add_months(base, month - 1);
-        GDateTime* b = a ? g_date_time_add_days(a, day - 1) : nullptr;
+        GDateTime* b = a ? g_date_time_add_days(a, static_cast<int>(day - 1 + extraDays)) : nullptr;
         GDateTime* c =
-            b ? g_date_time_add_full(b, 0, 0, 0, hour, minute, static_cast<double>(second))
+            b ? g_date_time_new(zone, g_date_time_get_year(b), g_date_time_get_month(b),
+                                g_date_time_get_day_of_month(b), static_cast<int>(seconds / 3600),
+                                static_cast<int>(seconds % 3600 / 60),
+                                static_cast<double>(seconds % 60))
               : nullptr;
         if (c) result = g_date_time_to_unix(c) * 1000;
         for (GDateTime* d : {a, b, c})

@@ -179,6 +179,10 @@ TEST(WallClock, PinnedNowReadsInTheChosenZone) {
     WallClock::setTimeZone("Europe/Berlin");
     EXPECT_EQ(WallClock::fromLocal(2026, 1, 1, 1, 0, 0), 1767225600000LL);
     EXPECT_EQ(WallClock::fromLocal(2025, 13, 1, 1, 0, 0), 1767225600000LL) << "month 13 rolls over";
+    EXPECT_EQ(WallClock::fromLocal(2025, 12, 31, 25, 0, 0), 1767225600000LL)
+        << "hour 25 rolls over";
+    // The day the clocks go forward: 18:05 local is 16:05 UTC.
+    EXPECT_EQ(WallClock::fromLocal(2020, 3, 29, 18, 5, 0), 1585497900000LL);
     WallClock::setTimeZone("");
     WallClock::setNowOverride(std::nullopt);
 }

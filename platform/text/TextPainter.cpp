@@ -1,0 +1,130 @@
+#include "platform/text/TextPainter.h"
+
+#include <pango/pangocairo.h>
+
+#include <vector>
+
+#include "platform/display/TextField.h"
+#include "platform/text/PangoUnits.h"
+
+namespace platform::text {
+
+namespace {
+
+struct RunLook {
+    double red = 0;
+    double green = 0;
+    double blue = 0;
+    double alpha = 1;
+    bool underline = false;
+};
+
+RunLook runLook(const PangoItem* item) {
+    RunLook look;
+    for (const GSList* node = item->analysis.extra_attrs; node != nullptr; node = node->next) {
+        const auto* attribute = static_cast<const PangoAttribute*>(node->data);
+        switch (attribute->klass->type) {
+            case PANGO_ATTR_FOREGROUND: {
+                const PangoColor& color = reinterpret_cast<const PangoAttrColor*>(attribute)->color;
+                look.red = color.red / 65535.0;
+                look.green = color.green / 65535.0;
+                look.blue = color.blue / 65535.0;
+                break;
+            }
+            case PANGO_ATTR_FOREGROUND_ALPHA:
+                look.alpha = reinterpret_cast<const PangoAttrInt*>(attribute)->value / 65535.0;
+                break;
+            case PANGO_ATTR_UNDERLINE:
+                look.underline =
+                    reinterpret_cast<const PangoAttrInt*>(attribute)->value != PANGO_UNDERLINE_NONE;
+                break;
+            default:
+                break;
+        }
+    }
+    return look;
+}
+
+// Character index of every byte offset of the text, so a glyph's cluster finds its letter.
+std::vector<std::size_t> letterIndexByByte(const std::string& text) {
+    std::vector<std::size_t> indices(text.size() + 1, 0);
+    std::size_t letter = 0;
+    for (std::size_t byte = 0; byte < text.size(); ++byte) {
+        // Continuation bytes belong to the letter their sequence started.
+        if ((static_cast<unsigned char>(text[byte]) & 0xC0) != 0x80 && byte > 0) ++letter;
+        indices[byte] = letter;
+    }
+    indices[text.size()] = letter + 1;
+    return indices;
+}
+
+void paintLetters(cairo_t* cr, const TextField& field) {
+    const TextLayout& layout = field.layout();
+    const std::vector<LetterLook>& looks = field.letterLooks();
+    const std::vector<std::size_t> letterOf = letterIndexByByte(layout.text());
+    const Point origin = field.layoutOrigin();
+
+    PangoLayoutIter* iter = pango_layout_get_iter(layout.pangoLayout());
+    do {
+        PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter);
+        if (run == nullptr) continue;
+        PangoRectangle logical;
+        pango_layout_iter_get_run_extents(iter, nullptr, &logical);
+        const double baseline = PangoUnits::toPixels(pango_layout_iter_get_baseline(iter));
+        const RunLook look = runLook(run->item);
+        PangoFont* font = run->item->analysis.font;
+        PangoFontMetrics* metrics = pango_font_get_metrics(font, nullptr);
+        const double underlineTop =
+            -PangoUnits::toPixels(pango_font_metrics_get_underline_position(metrics));
+        const double underlineThickness =
+            PangoUnits::toPixels(pango_font_metrics_get_underline_thickness(metrics));
+        pango_font_metrics_unref(metrics);
+
+        int advance = logical.x;
+        PangoGlyphString* glyphs = run->glyphs;
+        for (int i = 0; i < glyphs->num_glyphs; ++i) {
+            PangoGlyphInfo& glyph = glyphs->glyphs[i];
+            const std::size_t byte =
+                static_cast<std::size_t>(run->item->offset + glyphs->log_clusters[i]);
+            const std::size_t letter = letterOf[std::min(byte, letterOf.size() - 1)];
+            const LetterLook letterLook = letter < looks.size() ? looks[letter] : LetterLook{};
+            const double x = origin.x + PangoUnits::toPixels(advance) + letterLook.offsetX;
+            const double y = origin.y + baseline + letterLook.offsetY;
+            const double width = PangoUnits::toPixels(glyph.geometry.width);
+            advance += glyph.geometry.width;
+            if (letterLook.alpha <= 0) continue;
+
+            cairo_set_source_rgba(cr, look.red, look.green, look.blue,
+                                  look.alpha * letterLook.alpha);
+            PangoGlyphString single{1, &glyph, &glyphs->log_clusters[i], 1};
+            cairo_move_to(cr, x, y);
+            pango_cairo_show_glyph_string(cr, font, &single);
+            if (look.underline) {
+                cairo_rectangle(cr, x, y + underlineTop, width, underlineThickness);
+                cairo_fill(cr);
+            }
+        }
+    } while (pango_layout_iter_next_run(iter));
+    pango_layout_iter_free(iter);
+}
+
+}  // namespace
+
+void paintTextField(cairo_t* cr, const TextField& field) {
+    cairo_save(cr);
+    if (field.letterLooks().empty()) {
+        if (field.autoSize() == AutoSize::None) {
+            const Rect box = field.contentBounds();
+            cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+            cairo_clip(cr);
+        }
+        const Point origin = field.layoutOrigin();
+        cairo_move_to(cr, origin.x, origin.y);
+        pango_cairo_show_layout(cr, field.layout().pangoLayout());
+    } else {
+        paintLetters(cr, field);
+    }
+    cairo_restore(cr);
+}
+
+}  // namespace platform::text

@@ -1,0 +1,422 @@
+#include "ui/BMUtils.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/pixels/PixelData.h"
+#include "platform/render/DrawToPixels.h"
+#include "platform/time/WallClock.h"
+#include "ui/DateInfo.h"
+
+using platform::Bitmap;
+using platform::PixelData;
+
+namespace {
+
+const std::array<std::string, 12> kMonthes = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr std::string_view kDateFormat = "[mon] [day] [year] [hr]:[min]:[sec]";
+
+// A double's exact decimal expansion never has more fractional digits than this.
+constexpr unsigned kExactDigits = 1074;
+
+std::vector<std::string_view> split(std::string_view text, char separator) {
+    std::vector<std::string_view> segments;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t end = text.find(separator, start);
+        if (end == std::string_view::npos) {
+            segments.push_back(text.substr(start));
+            return segments;
+        }
+        segments.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+void replaceFirst(std::string& text, std::string_view placeholder, std::string_view value) {
+    std::size_t at = text.find(placeholder);
+    if (at != std::string::npos) text.replace(at, placeholder.size(), value);
+}
+
+std::optional<int> parseNumber(std::string_view text) {
+    if (text.empty() || text.size() > 9) return std::nullopt;
+    int value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::string twoDigits(int value) {
+    std::string text = std::to_string(value);
+    return value >= 0 && value < 10 ? "0" + text : text;
+}
+
+// Digits grouped by threes from the units, joined by separator.
+std::string groupDigits(std::string_view digits, char separator) {
+    std::string grouped;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += separator;
+        grouped += digits[i];
+    }
+    return grouped;
+}
+
+bool isFalsy(const platform::JsonValue& value) {
+    switch (value.type()) {
+        case platform::JsonType::Null:
+            return true;
+        case platform::JsonType::Bool:
+            return !value.asBool();
+        case platform::JsonType::Number: {
+            double number = value.asNumber();
+            return number == 0.0 || std::isnan(number);
+        }
+        case platform::JsonType::String:
+            return value.asString().empty();
+        default:
+            return false;
+    }
+}
+
+std::span<const std::string> monthTable(std::span<const std::string> months) {
+    return months.empty() ? std::span<const std::string>(kMonthes) : months;
+}
+
+// Drops whole UTF-8 characters from the end, so that a cut never splits a character.
+void dropLastCharacters(std::string& text, std::size_t count) {
+    for (; count > 0 && !text.empty(); --count) {
+        std::size_t end = text.size() - 1;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            --end;
+        text.erase(end);
+    }
+}
+
+std::size_t characterCount(std::string_view text) {
+    std::size_t count = 0;
+    for (char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+    return count;
+}
+
+void showText(platform::TextField& field, const std::string& text, BMUtils::TextMarkup markup) {
+    if (markup == BMUtils::TextMarkup::Html)
+        field.setHtmlText(text);
+    else
+        field.setText(text);
+}
+
+// What a field shows, kept across a measurement and put back as it was, HTML or plain.
+class ShownText {
+public:
+    explicit ShownText(platform::TextField& field)
+        : field_(field), html_(field.isHtml()), text_(html_ ? field.htmlText() : field.text()) {}
+    ~ShownText() {
+        if (html_)
+            field_.setHtmlText(text_);
+        else
+            field_.setText(text_);
+    }
+    ShownText(const ShownText&) = delete;
+    ShownText& operator=(const ShownText&) = delete;
+
+private:
+    platform::TextField& field_;
+    bool html_;
+    std::string text_;
+};
+
+std::string joinWords(const std::vector<std::string_view>& words, std::size_t count) {
+    std::string joined;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0) joined += ' ';
+        joined += words[i];
+    }
+    return joined;
+}
+
+int wholePixels(double size) {
+    if (!(size >= 1)) return 0;
+    return size >= 1e9 ? 1000000000 : static_cast<int>(size);
+}
+
+std::shared_ptr<PixelData> whitePixels(double width, double height) {
+    return PixelData::create(wholePixels(width), wholePixels(height),
+                             platform::Transparency::Transparent, 0xFFFFFFFF);
+}
+
+std::shared_ptr<Bitmap> bitmapOf(std::shared_ptr<PixelData> pixels) {
+    return std::make_shared<Bitmap>(std::move(pixels), platform::Smoothing::Off);
+}
+
+}  // namespace
+
+std::string BMUtils::cutSingleLine(platform::TextField& field, const std::string& text,
+                                   TextMarkup markup) {
+    ShownText shown(field);
+    std::string cut = text;
+    showText(field, cut, markup);
+    bool dropped = false;
+    while (!cut.empty() && field.textWidth() > field.width()) {
+        dropLastCharacters(cut, 1);
+        showText(field, cut, markup);
+        dropped = true;
+    }
+    if (dropped) {
+        if (characterCount(cut) < 4)
+            cut.clear();
+        else
+            dropLastCharacters(cut, 4);
+        cut += "...";
+    }
+    return cut;
+}
+
+std::string BMUtils::cutMultiLine(const std::string& text, platform::TextField& field,
+                                  TextMarkup markup) {
+    ShownText shown(field);
+    showText(field, text, markup);
+    if (field.textHeight() <= field.height()) return text;
+
+    std::vector<std::string_view> words = split(text, ' ');
+    std::size_t kept = words.size();
+    while (kept > 0 && field.textHeight() > field.height()) {
+        --kept;
+        showText(field, joinWords(words, kept), markup);
+    }
+    std::string cut;
+    if (markup == TextMarkup::Html) {
+        if (kept > 0) --kept;
+        cut = joinWords(words, kept);
+    } else {
+        cut = joinWords(words, kept);
+        dropLastCharacters(cut, 3);
+    }
+    return cut + "...";
+}
+
+std::string BMUtils::removeSpaces(std::string_view text) {
+    std::string result;
+    result.reserve(text.size());
+    for (char c : text)
+        if (c != ' ') result += c;
+    return result;
+}
+
+std::string BMUtils::replaceSymbol(std::string_view text, std::string_view what,
+                                   std::string_view with) {
+    std::string result(text);
+    if (what.empty()) return result;
+    if (with.size() < what.size()) {
+        // Each round shortens the text, so replacing until none is left must end. A new
+        // occurrence can only start within what's length before the last replacement.
+        std::size_t from = 0;
+        std::size_t at;
+        while ((at = result.find(what, from)) != std::string::npos) {
+            result.replace(at, what.size(), with);
+            from = at >= what.size() ? at - what.size() + 1 : 0;
+        }
+        return result;
+    }
+    std::size_t from = 0;
+    std::size_t at;
+    while ((at = result.find(what, from)) != std::string::npos) {
+        result.replace(at, what.size(), with);
+        from = at + with.size();
+    }
+    return result;
+}
+
+bool BMUtils::validateObject(const platform::JsonValue& object,
+                             const std::vector<std::string>& keys) {
+    if (isFalsy(object)) return false;
+    for (const std::string& key : keys) {
+        if (!object.has(key) || object.at(key).isNull()) return false;
+    }
+    return true;
+}
+
+bool BMUtils::checkInteger(double n) {
+    if (n == 0.0) return true;
+    // Rounding halves up, as the rule is written; n - floor(n) is exact, n + 0.5 would not be.
+    double rounded = std::floor(n);
+    if (n - rounded >= 0.5) rounded += 1.0;
+    return rounded / n == 1.0;
+}
+
+std::string BMUtils::cutNumber(int n) {
+    std::int64_t wide = n;
+    std::string digits = std::to_string(wide < 0 ? -wide : wide);
+    return (wide < 0 ? "-" : "") + groupDigits(digits, ',');
+}
+
+std::string BMUtils::toFixed(double n, unsigned digits) {
+    if (!std::isfinite(n)) return std::isnan(n) ? "NaN" : (n < 0 ? "-Infinity" : "Infinity");
+    if (digits > kExactDigits) digits = kExactDigits;
+    // The exact expansion, so that only the digit after the last kept one decides the rounding.
+    std::vector<char> buffer(kExactDigits + 400);
+    std::snprintf(buffer.data(), buffer.size(), "%.*f", kExactDigits + 1, std::fabs(n));
+    std::string exact(buffer.data());
+    std::size_t point = exact.find('.');
+    std::string kept = exact.substr(0, point) + exact.substr(point + 1, digits);
+    if (exact[point + 1 + digits] >= '5') {
+        std::size_t i = kept.size();
+        while (i > 0 && kept[i - 1] == '9')
+            kept[--i] = '0';
+        if (i == 0)
+            kept.insert(kept.begin(), '1');
+        else
+            ++kept[i - 1];
+    }
+    std::size_t integerDigits = kept.size() - digits;
+    std::string text = kept.substr(0, integerDigits);
+    if (digits > 0) text += "." + kept.substr(integerDigits);
+    bool shownZero = kept.find_first_not_of('0') == std::string::npos;
+    return (n < 0 && !shownZero ? "-" : "") + text;
+}
+
+double BMUtils::fixNumber(double n, unsigned digits) {
+    if (!std::isfinite(n)) return n;
+    return std::strtod(toFixed(n, digits).c_str(), nullptr);
+}
+
+std::string BMUtils::formatSpacesNumber(double n, unsigned digits) {
+    std::string fixed = toFixed(n, digits);
+    if (!std::isfinite(n)) return fixed;
+    bool negative = !fixed.empty() && fixed[0] == '-';
+    std::string_view unsignedText = std::string_view(fixed).substr(negative ? 1 : 0);
+    std::size_t point = unsignedText.find('.');
+    std::string_view integer = unsignedText.substr(0, point);
+    std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : unsignedText.substr(point);
+    return (negative ? "-" : "") + groupDigits(integer, ' ') + std::string(fraction);
+}
+
+std::string BMUtils::formatDate(std::string_view text, std::string_view format,
+                                std::span<const std::string> months) {
+    std::vector<std::string_view> segments = split(text, ' ');
+    std::vector<std::string_view> dateParts = split(segments[0], '-');
+    if (dateParts.size() != 3) return "";
+    std::optional<int> month = parseNumber(dateParts[1]);
+    std::span<const std::string> names = monthTable(months);
+    if (!month || *month < 1 || *month > 12 || static_cast<std::size_t>(*month) > names.size())
+        return "";
+
+    std::string_view timeText =
+        segments.size() > 1 && !segments[1].empty() ? segments[1] : "00:00:00";
+    std::vector<std::string_view> timeParts = split(timeText, ':');
+    // A shortened time reads its missing parts as zero.
+    while (timeParts.size() < 3)
+        timeParts.push_back("00");
+    std::string_view second = timeParts[2].substr(0, timeParts[2].find('.'));
+
+    std::string result(format.empty() ? kDateFormat : format);
+    replaceFirst(result, "[mon]", names[*month - 1]);
+    replaceFirst(result, "[mon-num]", dateParts[1]);
+    replaceFirst(result, "[day]", dateParts[2]);
+    replaceFirst(result, "[year]", dateParts[0]);
+    replaceFirst(result, "[hr]", timeParts[0]);
+    replaceFirst(result, "[min]", timeParts[1]);
+    replaceFirst(result, "[sec]", second);
+    return result;
+}
+
+std::string BMUtils::formatDateString(std::int64_t date, std::string_view format,
+                                      std::span<const std::string> months) {
+    platform::WallTime t = platform::WallClock::toLocal(date);
+    std::span<const std::string> names = monthTable(months);
+    std::string month =
+        static_cast<std::size_t>(t.month) <= names.size() ? names[t.month - 1] : std::string();
+    std::string result(format.empty() ? kDateFormat : format);
+    replaceFirst(result, "[mon]", month);
+    replaceFirst(result, "[day]", twoDigits(t.day));
+    replaceFirst(result, "[year]", std::to_string(t.year));
+    replaceFirst(result, "[hr]", twoDigits(t.hour));
+    replaceFirst(result, "[min]", twoDigits(t.minute));
+    replaceFirst(result, "[sec]", twoDigits(t.second));
+    return result;
+}
+
+std::optional<std::int64_t> BMUtils::getDateObject(std::string_view text) {
+    std::vector<std::string_view> segments = split(text, ' ');
+    if (segments.size() > 2) return std::nullopt;
+    std::vector<std::string_view> dateParts = split(segments[0], '-');
+    if (dateParts.size() != 3) return std::nullopt;
+    std::optional<int> year = parseNumber(dateParts[0]);
+    std::optional<int> month = parseNumber(dateParts[1]);
+    std::optional<int> day = parseNumber(dateParts[2]);
+    if (!year || !month || !day || *month < 1 || *month > 12) return std::nullopt;
+    int fields[3] = {0, 0, 0};
+    if (segments.size() == 2) {
+        std::vector<std::string_view> timeParts = split(segments[1], ':');
+        if (timeParts.size() != 3) return std::nullopt;
+        for (int i = 0; i < 3; ++i) {
+            std::optional<int> value = parseNumber(timeParts[i]);
+            if (!value) return std::nullopt;
+            fields[i] = *value;
+        }
+    }
+    return DateInfo::makeLocalDate(*year, *month, *day, fields[0], fields[1], fields[2]);
+}
+
+std::shared_ptr<Bitmap> BMUtils::cloneBitmap(const Bitmap& bitmap,
+                                             const std::optional<platform::BlurFilter>& filter) {
+    std::shared_ptr<PixelData> pixels = whitePixels(bitmap.width(), bitmap.height());
+    if (bitmap.pixelData()) {
+        PixelData::DrawOptions options;
+        cairo_matrix_init_scale(&options.matrix, bitmap.scaleX(), bitmap.scaleY());
+        pixels->draw(*bitmap.pixelData(), options);
+    }
+    if (filter) pixels->applyFilter(*filter);
+    return bitmapOf(std::move(pixels));
+}
+
+std::shared_ptr<Bitmap> BMUtils::cutBitmap(const Bitmap& bitmap, double width, double height,
+                                           const platform::Rect& rect,
+                                           const platform::Point& dest) {
+    std::shared_ptr<PixelData> pixels = whitePixels(width, height);
+    if (bitmap.pixelData()) {
+        platform::PixelRect source{static_cast<int>(rect.x), static_cast<int>(rect.y),
+                                   static_cast<int>(rect.width), static_cast<int>(rect.height)};
+        pixels->copyPixels(*bitmap.pixelData(), source, static_cast<int>(dest.x),
+                           static_cast<int>(dest.y));
+    }
+    return bitmapOf(std::move(pixels));
+}
+
+std::shared_ptr<Bitmap> BMUtils::resizeImage(Bitmap& source, double width) {
+    source.setWidth(width);
+    double scale = source.scaleX();
+    source.setScaleY(scale);
+    std::shared_ptr<PixelData> pixels = whitePixels(source.width(), source.height());
+    if (source.pixelData()) {
+        PixelData::DrawOptions options;
+        cairo_matrix_init_scale(&options.matrix, scale, scale);
+        options.smoothing = platform::Smoothing::On;
+        pixels->draw(*source.pixelData(), options);
+    }
+    return bitmapOf(std::move(pixels));
+}
+
+std::shared_ptr<Bitmap> BMUtils::resizeImage(platform::Container& loader, double width) {
+    for (const std::shared_ptr<platform::DisplayObject>& child : loader.children()) {
+        if (auto picture = std::dynamic_pointer_cast<Bitmap>(child))
+            return resizeImage(*picture, width);
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Bitmap> BMUtils::getScreengrab(const platform::DisplayObject& object, double width,
+                                               double height) {
+    double grabWidth = width == 0 ? object.width() : width;
+    double grabHeight = height == 0 ? object.height() : height;
+    std::shared_ptr<PixelData> pixels =
+        PixelData::create(wholePixels(grabWidth), wholePixels(grabHeight),
+                          platform::Transparency::Transparent, 0x00FFFFFF);
+    if (!pixels->isEmpty()) platform::drawToPixels(*pixels, object);
+    return bitmapOf(std::move(pixels));
+}
