@@ -24,7 +24,7 @@ endfunction()
 
 # One test program per folder of tests/, discovered by ctest test by test.
 function(easelry_tests name)
-    cmake_parse_arguments(A "" "" "DIRS;DEPS;LABELS" ${ARGN})
+    cmake_parse_arguments(A "DEMO_SERVER" "" "DIRS;DEPS;LABELS" ${ARGN})
     set(srcs)
     foreach(dir ${A_DIRS})
         file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
@@ -39,7 +39,8 @@ function(easelry_tests name)
     target_compile_definitions(test_${name} PRIVATE
         EASELRY_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
         EASELRY_BINARY_DIR="${PROJECT_BINARY_DIR}")
-    if(TARGET demo_server)
+    # Only programs that start the demo server as a process wait for it to link.
+    if(A_DEMO_SERVER AND TARGET demo_server)
         add_dependencies(test_${name} demo_server)
         target_compile_definitions(test_${name} PRIVATE
             EASELRY_DEMO_SERVER="$<TARGET_FILE:demo_server>")
