@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <memory>
+#include <optional>
+
+#include "platform/device/GeoPosition.h"
+#include "platform/device/MapView.h"
+#include "platform/display/OverlayStack.h"
+
+namespace platform {
+
+class Stage;
+
+// The map view drawn above the stage's tree: a plain Web-Mercator grid (no downloaded tiles)
+// with the markers, the open info window and the user's own position. A click on a marker
+// opens its info window, a click on the window reports it, a click elsewhere closes it; a drag
+// pans; the host's wheel zooms about the pointer. Creation and load reports come on the next
+// frame after create().
+class MapViewDesktop final : public MapView {
+public:
+    explicit MapViewDesktop(const std::shared_ptr<Stage>& stage);
+    ~MapViewDesktop() override;
+
+    // Wheel steps at a stage point (positive zooms in); false when the point is off the view.
+    bool wheel(const Point& stagePoint, double steps);
+    // Where the user's dot goes while the view shows the user's location.
+    void setUserPosition(std::optional<GeoPosition> position);
+
+private:
+    struct InfoBox {
+        Rect box;
+        Point anchor;
+    };
+
+    void paint(cairo_t* cairo) const;
+    void paintGrid(cairo_t* cairo, const Point& centreWorld) const;
+    void paintMarker(cairo_t* cairo, const MapViewMarker& marker, const Point& at) const;
+    void paintInfoBox(cairo_t* cairo, const MapViewMarker& marker, const InfoBox& info) const;
+    bool pointer(const PointerEvent& event);
+
+    // Stage position of a place, taking the copy of the world nearest the view's centre.
+    Point toStage(double latitude, double longitude) const;
+    std::optional<int> markerAt(const Point& stagePoint) const;
+    std::optional<InfoBox> infoBox() const;
+    Rect markerBounds(const MapViewMarker& marker, const Point& at) const;
+
+    void created() override;
+    void raised() override;
+    void changed() override;
+
+    std::weak_ptr<Stage> stage_;
+    OverlayId overlay_ = 0;
+    Overlay overlayHooks_;
+    std::optional<GeoPosition> userPosition_;
+    std::optional<Point> pressedAt_;
+    Camera pressedCamera_;
+    bool dragged_ = false;
+};
+
+}  // namespace platform
