@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <vector>
+
+#include "DeviceTestFixture.h"
+#include "platform/device/DesktopPhotoSource.h"
+#include "platform/device/HeadlessPhotoSource.h"
+#include "platform/pixels/JpegEncoder.h"
+
+using namespace platform;
+
+namespace {
+
+struct FilterCase {
+    const char* patterns;
+    const char* fileName;
+    bool matches;
+};
+
+class FileFilterTest : public ::testing::TestWithParam<FilterCase> {};
+
+// A 4 x 2 JPEG whose EXIF orientation (6) says it must be turned a quarter clockwise.
+std::vector<std::uint8_t> sidewaysJpeg() {
+    auto pixels = PixelData::create(4, 2, Transparency::Opaque, 0xFFFF0000);
+    std::vector<std::uint8_t> jpeg = JpegEncoder::encode(*pixels, 90);
+    const std::vector<std::uint8_t> exif = {0xFF, 0xE1, 0x00, 0x22, 'E',  'x',  'i',  'f',  0,
+                                            0,    'M',  'M',  0x00, 0x2A, 0x00, 0x00, 0x00, 0x08,
+                                            0x00, 0x01, 0x01, 0x12, 0x00, 0x03, 0x00, 0x00, 0x00,
+                                            0x01, 0x00, 0x06, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+    jpeg.insert(jpeg.begin() + 2, exif.begin(), exif.end());  // right after the start marker
+    return jpeg;
+}
+
+void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+// Keeps every report of a photo source.
+struct PhotoRecorder {
+    explicit PhotoRecorder(PhotoSource& source) {
+        for (const char* type : {PhotoSource::SELECT, PhotoSource::CANCEL, PhotoSource::FAILURE}) {
+            source.addEventListener(type, [this](Event& event) {
+                auto& photo = static_cast<PhotoEvent&>(event);
+                types.push_back(photo.type());
+                last = photo;
+            });
+        }
+    }
+    std::vector<std::string> types;
+    PhotoEvent last{""};
+};
+
+class PhotoSourceTest : public DeviceTest {
+protected:
+    std::filesystem::path photos() {
+        auto folder = root() / "photos";
+        std::filesystem::create_directories(folder);
+        return folder;
+    }
+};
+
+}  // namespace
+
+TEST_P(FileFilterTest, MatchesByExtensionIgnoringCase) {
+    FileFilter filter{"Images", GetParam().patterns};
+    EXPECT_EQ(filter.matches(GetParam().fileName), GetParam().matches)
+        << GetParam().patterns << " / " << GetParam().fileName;
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, FileFilterTest,
+                         ::testing::Values(FilterCase{"*.jpg;*.jpeg", "photo.jpg", true},
+                                           FilterCase{"*.jpg;*.jpeg", "PHOTO.JPEG", true},
+                                           FilterCase{"*.jpg; *.jpeg", "a.jpeg", true},
+                                           FilterCase{"*.jpg;*.jpeg", "photo.png", false},
+                                           FilterCase{"*.jpg;*.jpeg", "photo.jpg.txt", false},
+                                           FilterCase{"*.jpg;*.jpeg", "jpg", false},
+                                           FilterCase{"*.jpg;*.jpeg", ".jpg", false},
+                                           FilterCase{"*.*", "anything", true},
+                                           FilterCase{"", "photo.jpg", false}));
+
+TEST_F(PhotoSourceTest, APickedJpegArrivesWithItsBytesAndStandsUpright) {
+    auto camera = std::make_shared<HeadlessPhotoSource>(PhotoSource::Kind::Camera);
+    PhotoRecorder recorder(*camera);
+    const auto file = photos() / "sideways.jpg";
+    writeFile(file, sidewaysJpeg());
+
+    ASSERT_EQ(camera->launch(), PhotoSource::LaunchResult::Opened);
+    EXPECT_EQ(camera->launches(), (std::vector<std::vector<FileFilter>>{{FileFilter::images()}}));
+    camera->choose(file);
+
+    ASSERT_EQ(recorder.types, (std::vector<std::string>{PhotoSource::SELECT}));
+    EXPECT_EQ(recorder.last.path, file);
+    EXPECT_EQ(recorder.last.bytes, sidewaysJpeg());
+    ASSERT_TRUE(recorder.last.pixels);
+    EXPECT_EQ(recorder.last.pixels->width(), 2);
+    EXPECT_EQ(recorder.last.pixels->height(), 4);
+    EXPECT_FALSE(camera->isOpen());
+}
+
+struct BadFileCase {
+    const char* what;
+    std::optional<std::string> contents;  // none: the file is missing
+};
+
+class PhotoFailureTest : public PhotoSourceTest,
+                         public ::testing::WithParamInterface<BadFileCase> {};
+
+TEST_P(PhotoFailureTest, AFileThatIsNoPictureIsReportedAsAFailure) {
+    auto browser = std::make_shared<HeadlessPhotoSource>(PhotoSource::Kind::FileBrowser);
+    PhotoRecorder recorder(*browser);
+    const auto file = photos() / "bad.jpg";
+    if (GetParam().contents) std::ofstream(file) << *GetParam().contents;
+
+    browser->launch({FileFilter::images()});
+    browser->choose(file);
+
+    EXPECT_EQ(recorder.types, (std::vector<std::string>{PhotoSource::FAILURE})) << GetParam().what;
+    EXPECT_FALSE(recorder.last.message.empty());
+    EXPECT_FALSE(browser->isOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PhotoFailureTest,
+                         ::testing::Values(BadFileCase{"missing", std::nullopt},
+                                           BadFileCase{"empty", ""},
+                                           BadFileCase{"text", "not a picture"},
+                                           BadFileCase{"cut-off JPEG", "\xFF\xD8\xFF\xE0"}));
+
+TEST_F(PhotoSourceTest, LaunchOpensOneRequestAtATimeAndOnlyWhereSupported) {
+    auto roll = std::make_shared<HeadlessPhotoSource>(PhotoSource::Kind::PhotoRoll);
+    PhotoRecorder recorder(*roll);
+
+    roll->setSupported(false);
+    EXPECT_EQ(roll->launch(), PhotoSource::LaunchResult::Unsupported);
+    roll->setSupported(true);
+    EXPECT_EQ(roll->launch(), PhotoSource::LaunchResult::Opened);
+    EXPECT_EQ(roll->launch(), PhotoSource::LaunchResult::AlreadyOpen);
+    roll->cancel();
+    roll->cancel();  // nothing open: ignored
+    roll->choose(PixelData::create(3, 3));
+
+    EXPECT_EQ(recorder.types, (std::vector<std::string>{PhotoSource::CANCEL}));
+    EXPECT_EQ(roll->launches().size(), 1u);
+}
+
+TEST_F(PhotoSourceTest, DesktopTakesTheNewestMatchingPictureOfItsFolder) {
+    const auto folder = photos();
+    writeFile(folder / "older.jpg", sidewaysJpeg());
+    writeFile(folder / "notes.txt", {'x'});
+    writeFile(folder / "newest.JPEG", sidewaysJpeg());
+    std::filesystem::create_directory(folder / "folder.jpg");
+    const auto now = std::filesystem::file_time_type::clock::now();
+    std::filesystem::last_write_time(folder / "older.jpg", now - std::chrono::hours(2));
+    std::filesystem::last_write_time(folder / "newest.JPEG", now - std::chrono::hours(1));
+    std::filesystem::last_write_time(folder / "notes.txt", now);
+
+    auto camera = std::make_shared<DesktopPhotoSource>(
+        PhotoSource::Kind::Camera, DesktopPhotoSource::Settings{std::nullopt, folder, {}});
+    PhotoRecorder recorder(*camera);
+    EXPECT_TRUE(camera->isSupported());
+    EXPECT_EQ(DesktopPhotoSource::candidatesIn(folder, {FileFilter::images()}),
+              (std::vector<std::filesystem::path>{folder / "newest.JPEG", folder / "older.jpg"}));
+
+    camera->launch();
+    EXPECT_TRUE(recorder.types.empty()) << "never reported from inside launch()";
+    loop().frame();
+
+    ASSERT_EQ(recorder.types, (std::vector<std::string>{PhotoSource::SELECT}));
+    EXPECT_EQ(recorder.last.path, folder / "newest.JPEG");
+    EXPECT_EQ(recorder.last.pixels->height(), 4);
+}
+
+TEST_F(PhotoSourceTest, DesktopChooserPicksCancelsAndIsHeardOnlyOnce) {
+    const auto folder = photos();
+    writeFile(folder / "a.jpg", sidewaysJpeg());
+    DesktopPhotoSource::Answer pending;
+    DesktopPhotoSource::ChooserRequest asked{};
+    auto browser = std::make_shared<DesktopPhotoSource>(
+        PhotoSource::Kind::FileBrowser,
+        DesktopPhotoSource::Settings{std::nullopt, folder,
+                                     [&](const DesktopPhotoSource::ChooserRequest& request,
+                                         DesktopPhotoSource::Answer answer) {
+                                         asked = request;
+                                         pending = std::move(answer);
+                                     }});
+    PhotoRecorder recorder(*browser);
+
+    browser->launch({FileFilter::images()});
+    auto firstAnswer = pending;
+    EXPECT_EQ(asked.kind, PhotoSource::Kind::FileBrowser);
+    EXPECT_EQ(asked.candidates, (std::vector<std::filesystem::path>{folder / "a.jpg"}));
+    EXPECT_EQ(asked.filters, (std::vector<FileFilter>{FileFilter::images()}));
+    pending(folder / "a.jpg");
+    pending(std::nullopt);  // a second answer is ignored
+    EXPECT_EQ(recorder.types, (std::vector<std::string>{PhotoSource::SELECT}));
+
+    browser->launch();
+    firstAnswer(folder / "a.jpg");  // answers the finished request: ignored
+    pending(std::nullopt);
+    EXPECT_EQ(recorder.types, (std::vector<std::string>{PhotoSource::SELECT, PhotoSource::CANCEL}));
+
+    browser->launch();
+    browser.reset();
+    pending(folder / "a.jpg");  // the source is gone: nothing happens
+}
+
+TEST_F(PhotoSourceTest, DesktopWithAGivenFileOrNothingToPick) {
+    const auto file = photos() / "given.jpg";
+    writeFile(file, sidewaysJpeg());
+    auto given = std::make_shared<DesktopPhotoSource>(
+        PhotoSource::Kind::Camera, DesktopPhotoSource::Settings{file, std::nullopt, {}});
+    PhotoRecorder givenRecorder(*given);
+    auto empty = std::make_shared<DesktopPhotoSource>(
+        PhotoSource::Kind::PhotoRoll,
+        DesktopPhotoSource::Settings{std::nullopt, photos() / "none", {}});
+    PhotoRecorder emptyRecorder(*empty);
+    auto unconfigured = std::make_shared<DesktopPhotoSource>(PhotoSource::Kind::Camera,
+                                                             DesktopPhotoSource::Settings{});
+
+    ::testing::internal::CaptureStderr();
+    given->launch();
+    empty->launch();
+    EXPECT_EQ(unconfigured->launch(), PhotoSource::LaunchResult::Unsupported);
+    loop().frame();
+    ::testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(givenRecorder.types, (std::vector<std::string>{PhotoSource::SELECT}));
+    EXPECT_EQ(givenRecorder.last.path, file);
+    EXPECT_EQ(emptyRecorder.types, (std::vector<std::string>{PhotoSource::CANCEL}));
+}

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "DeviceTestFixture.h"
+#include "platform/device/DesktopWebView.h"
+#include "platform/device/EmailComposer.h"
+#include "platform/device/HeadlessUrlOpener.h"
+#include "platform/device/HeadlessWebView.h"
+
+using namespace platform;
+
+namespace {
+
+struct LinkCase {
+    std::string url;
+    bool allowed;
+};
+
+class UrlOpenerSchemeTest : public ::testing::TestWithParam<LinkCase> {};
+
+class UrlOpenerTest : public DeviceTest {
+protected:
+    void SetUp() override {
+        DeviceTest::SetUp();
+        Services::setUrlOpener(opener);
+    }
+    std::shared_ptr<HeadlessUrlOpener> opener = std::make_shared<HeadlessUrlOpener>();
+};
+
+}  // namespace
+
+TEST_P(UrlOpenerSchemeTest, OnlyWebMailAndPhoneLinksGoOut) {
+    HeadlessUrlOpener opener;
+    const auto expected =
+        GetParam().allowed ? UrlOpener::Result::Opened : UrlOpener::Result::Refused;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(opener.open(GetParam().url), expected) << GetParam().url;
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(opener.opened().size(), GetParam().allowed ? 1u : 0u) << GetParam().url;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, UrlOpenerSchemeTest,
+    ::testing::Values(
+        LinkCase{"https://gallery.example/visit", true}, LinkCase{"http://gallery.example", true},
+        LinkCase{"HTTPS://Gallery.Example/", true},
+        LinkCase{"https://maps.example/?q=Main%20St%201", true},
+        LinkCase{"mailto:info@gallery.example", true}, LinkCase{"mailto:?subject=Hi", true},
+        LinkCase{"tel:+49 30 1234567", true}, LinkCase{"TEL:0301234", true},
+        LinkCase{"javascript:alert(1)", false}, LinkCase{"JavaScript:alert(1)", false},
+        LinkCase{"file:///etc/passwd", false}, LinkCase{"easelry://type=shareMap&id=12", false},
+        LinkCase{"data:text/html,hi", false}, LinkCase{"ftp://host/file", false},
+        LinkCase{"https:", false}, LinkCase{"https://", false}, LinkCase{"tel:", false},
+        LinkCase{"mailto:", false}, LinkCase{"gallery.example/visit", false}, LinkCase{"", false},
+        LinkCase{" https://gallery.example", false},
+        LinkCase{"https://gallery.example/\nX-Injected: 1", false},
+        LinkCase{"-https://gallery.example", false}, LinkCase{"--help", false}));
+
+TEST_F(UrlOpenerTest, ARefusalIsReportedByItsSchemeWithoutTheRestOfTheLink) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(opener->open("javascript:steal('token=ab12cd34')"), UrlOpener::Result::Refused);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("javascript"), std::string::npos);
+    EXPECT_EQ(log.find("ab12cd34"), std::string::npos) << log;
+}
+
+TEST_F(UrlOpenerTest, ALaunchFailureIsReportedAsAFailure) {
+    opener->setLaunchResult(UrlOpener::Result::Failed);
+    EXPECT_EQ(opener->open("https://gallery.example"), UrlOpener::Result::Failed);
+}
+
+struct MailCase {
+    std::string subject;
+    std::string body;
+    std::string link;
+};
+
+class MailtoLinkTest : public ::testing::TestWithParam<MailCase> {};
+
+TEST_P(MailtoLinkTest, SubjectAndBodyArePercentEncoded) {
+    EXPECT_EQ(EmailComposer::mailtoLink(GetParam().subject, GetParam().body), GetParam().link);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, MailtoLinkTest,
+    ::testing::Values(
+        MailCase{"Hello", "World", "mailto:?subject=Hello&body=World"},
+        MailCase{"Art & more", "a=b?c#d", "mailto:?subject=Art%20%26%20more&body=a%3Db%3Fc%23d"},
+        MailCase{"", "line one\nline two\r\nthree\rfour",
+                 "mailto:?subject=&body=line%20one%0D%0Aline%20two%0D%0Athree%0D%0Afour"},
+        MailCase{"Café", "100% +", "mailto:?subject=Caf%C3%A9&body=100%25%20%2B"}));
+
+TEST_F(UrlOpenerTest, TheComposerOpensItsLinkThroughTheCurrentOpener) {
+    EXPECT_TRUE(EmailComposer::isAvailable());
+    EXPECT_EQ(EmailComposer::compose("Visit", "See you\nthere"), UrlOpener::Result::Opened);
+    EXPECT_EQ(opener->opened(),
+              (std::vector<std::string>{"mailto:?subject=Visit&body=See%20you%0D%0Athere"}));
+    opener->setSupported(false);
+    EXPECT_FALSE(EmailComposer::isAvailable());
+}
+
+TEST_F(UrlOpenerTest, TheDesktopWebViewHandsOnlyWebLinksToTheBrowser) {
+    DesktopWebView view;
+    view.load("https://video.example/embed/abc?autoplay=1", {0, 328, 640, 480});
+    EXPECT_TRUE(view.isShowing());
+    view.load("javascript:alert(1)", {});
+    EXPECT_FALSE(view.isShowing());
+    view.load("mailto:someone@example.org", {});
+    view.dispose();
+    EXPECT_FALSE(view.isShowing());
+    EXPECT_EQ(opener->opened(),
+              (std::vector<std::string>{"https://video.example/embed/abc?autoplay=1"}));
+}
+
+TEST(HeadlessWebViewTest, RecordsLoadsAndDisposals) {
+    HeadlessWebView view;
+    view.load("https://video.example/embed/1", {0, 328, 640, 480});
+    view.load("https://video.example/embed/2", {0, 0, 320, 240});
+    view.dispose();
+    EXPECT_FALSE(view.isShowing());
+    EXPECT_EQ(view.disposals(), 1);
+    EXPECT_EQ(view.loads(), (std::vector<HeadlessWebView::Load>{
+                                {"https://video.example/embed/1", {0, 328, 640, 480}},
+                                {"https://video.example/embed/2", {0, 0, 320, 240}}}));
+}
