@@ -1,0 +1,112 @@
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/display/Bitmap.h"
+#include "platform/display/Container.h"
+#include "platform/display/Shape.h"
+#include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
+#include "platform/render/FrameSurface.h"
+#include "platform/render/Renderer.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 1136;
+
+std::shared_ptr<PixelData> picture(int size, int seed) {
+    auto pixels = PixelData::create(size, size, Transparency::Opaque, 0xFF000000);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            pixels->setPixel(x, y,
+                             0xFF000000u |
+                                 static_cast<std::uint32_t>((x * 2 + seed * 40) & 0xFF) << 16 |
+                                 static_cast<std::uint32_t>((y * 2) & 0xFF) << 8 |
+                                 static_cast<std::uint32_t>((x + y + seed * 10) & 0xFF));
+    pixels->markDirty();
+    return pixels;
+}
+
+std::shared_ptr<TextField> line(const std::string& text, double size, bool bold, double y) {
+    auto field = std::make_shared<TextField>();
+    text::TextFormat format;
+    format.family = "Lato";
+    format.size = size;
+    format.bold = bold;
+    format.color = 0x333333;
+    field->setDefaultTextFormat(format);
+    field->setWidth(150);
+    field->setHeight(size * 1.6);
+    field->setText(text);
+    field->setY(y);
+    return field;
+}
+
+// A list page: 20 tiles of a picture and two lines of text, 4 across and 5 down.
+struct ListScene {
+    std::shared_ptr<Stage> stage = std::make_shared<Stage>(kWidth, kHeight);
+    std::shared_ptr<Container> content = std::make_shared<Container>();
+    FrameSurface frame{kWidth, kHeight};
+    Renderer renderer;
+
+    ListScene() {
+        auto background = std::make_shared<Shape>();
+        background->beginFill(0xF4F4F4);
+        background->drawRect(0, 0, kWidth, kHeight);
+        stage->addChild(background);
+        stage->addChild(content);
+        for (int i = 0; i < 20; ++i) {
+            auto tile = std::make_shared<Container>();
+            tile->setX(5 + (i % 4) * 158);
+            tile->setY(10 + (i / 4) * 222);
+            auto card = std::make_shared<Shape>();
+            card->beginFill(0xFFFFFF);
+            card->drawRect(0, 0, 150, 212);
+            tile->addChild(card);
+            auto image = std::make_shared<Bitmap>(picture(150, i), Smoothing::On);
+            tile->addChild(image);
+            tile->addChild(line("Exhibit number " + std::to_string(i + 1), 15, true, 156));
+            tile->addChild(line("Gallery of the old town", 12, false, 182));
+            content->addChild(tile);
+        }
+        renderer.renderStageAlways(*stage, frame);  // first layouts and caches
+    }
+};
+
+void FullFrame(benchmark::State& state) {
+    ListScene scene;
+    for (auto _ : state) {
+        scene.renderer.renderStageAlways(*scene.stage, scene.frame);
+        benchmark::DoNotOptimize(scene.frame.data());
+    }
+}
+
+void ScrollStep(benchmark::State& state) {
+    ListScene scene;
+    double offset = 0;
+    for (auto _ : state) {
+        offset = offset <= -100 ? 0 : offset - 10;
+        scene.content->setY(offset);
+        bool drew = scene.renderer.renderStage(*scene.stage, scene.frame);
+        benchmark::DoNotOptimize(drew);
+    }
+}
+
+void NothingDirty(benchmark::State& state) {
+    ListScene scene;
+    for (auto _ : state) {
+        bool drew = scene.renderer.renderStage(*scene.stage, scene.frame);
+        benchmark::DoNotOptimize(drew);
+    }
+}
+
+// Medians over repetitions, in milliseconds per frame.
+BENCHMARK(FullFrame)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(ScrollStep)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(NothingDirty)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+
+}  // namespace

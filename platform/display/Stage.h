@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/display/Container.h"
+#include "platform/display/InputEvents.h"
+#include "platform/display/OverlayStack.h"
+
+namespace platform {
+
+enum class InputMode { None, Gesture };
+
+// The root of the display tree. Routes the one pointer to the topmost touchable object under
+// it, and zoom gestures in gesture mode; key events go to its own listeners (the host's key
+// listeners). Overlays see every input first. Stage listeners hear every move and up, also
+// when no object is under the pointer.
+class Stage : public Container {
+public:
+    Stage(double width, double height);
+    ~Stage() override;
+
+    double stageWidth() const { return width_; }
+    double stageHeight() const { return height_; }
+    void setSize(double width, double height);
+
+    double pointerX() const { return pointerX_; }
+    double pointerY() const { return pointerY_; }
+    bool pointerPressed() const { return pointerPressed_; }
+
+    InputMode inputMode() const { return inputMode_; }
+    void setInputMode(InputMode mode) { inputMode_ = mode; }
+
+    // Input from the host, stage coordinates, host time in milliseconds.
+    void handlePointer(PointerPhase phase, double stageX, double stageY, double timeMs);
+    // scale: the factor since the previous event of the gesture. Ignored outside gesture mode.
+    void handleGesture(GesturePhase phase, double stageX, double stageY, double scale,
+                       double timeMs);
+    void handleKey(KeyEvent& event);
+
+    // The object a pointer at this stage point would reach (the stage itself when none).
+    DisplayObject* targetAt(double stageX, double stageY);
+
+    OverlayStack& overlays() { return overlays_; }
+    const OverlayStack& overlays() const { return overlays_; }
+
+    // Something in the tree or an overlay changed since the last frame (pixel data written
+    // behind the tree's back included).
+    bool needsRender();
+    // Called by the host after drawing a frame.
+    void frameRendered();
+
+private:
+    double width_;
+    double height_;
+    double pointerX_ = 0;
+    double pointerY_ = 0;
+    bool pointerPressed_ = false;
+    InputMode inputMode_ = InputMode::None;
+    OverlayStack overlays_;
+};
+
+}  // namespace platform

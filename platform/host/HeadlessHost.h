@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/display/InputEvents.h"
+#include "platform/display/OverlayStack.h"
+#include "platform/display/Stage.h"
+#include "platform/render/FrameSurface.h"
+#include "platform/render/Renderer.h"
+#include "platform/time/Clock.h"
+
+namespace platform {
+
+// The host for tests and tools: a stage, a virtual clock set on the frame loop, scripted input
+// and PNG snapshots. Time moves only through advance().
+class HeadlessHost {
+public:
+    static constexpr double FRAME_MS = 1000.0 / 60.0;
+
+    // pixelScale: snapshot pixels per stage unit.
+    HeadlessHost(int width, int height, double pixelScale = 1);
+    ~HeadlessHost();
+    HeadlessHost(const HeadlessHost&) = delete;
+    HeadlessHost& operator=(const HeadlessHost&) = delete;
+
+    Stage& stage() { return *stage_; }
+    const std::shared_ptr<Stage>& stagePointer() const { return stage_; }
+    VirtualClock& clock() { return clock_; }
+    double nowMs() const { return clock_.nowMs(); }
+
+    // Moves time on: the clock steps to each due task's time and to each 60 Hz frame boundary in
+    // order; at a frame boundary the loop runs a frame and the tree is rendered if dirty.
+    void advance(double ms);
+    // One frame: the clock moves to the next frame boundary.
+    void step() { advance(FRAME_MS); }
+    // Same as advance, for symmetry with the window host.
+    void run(double ms) { advance(ms); }
+    // Renders now if anything is dirty; answers whether it drew.
+    bool render();
+    std::uint64_t framesRendered() const { return renderer_.framesDrawn(); }
+    std::uint64_t framesRun() const { return framesRun_; }
+    Renderer& renderer() { return renderer_; }
+    double pixelScale() const { return pixelScale_; }
+
+    // Scripted input at the current time, stage coordinates.
+    void pointerDown(double x, double y);
+    void pointerMove(double x, double y);
+    void pointerUp(double x, double y);
+    // Down and up at one point, apart by holdMs (time moves).
+    void click(double x, double y, double holdMs = 50);
+    // Down at from, `steps` moves spread over durationMs, up at to.
+    void drag(Point from, Point to, double durationMs, int steps = 10);
+    // A zoom gesture centred at (x, y) reaching totalScale in `steps` updates over durationMs.
+    void zoom(double x, double y, double totalScale, double durationMs, int steps = 5);
+    void key(KeyEvent event);
+
+    OverlayId addOverlay(Overlay overlay) { return stage_->overlays().add(std::move(overlay)); }
+    void removeOverlay(OverlayId id) { stage_->overlays().remove(id); }
+    ListenerId addKeyListener(const std::string& type, std::function<void(const KeyEvent&)> fn);
+
+    // The last drawn frame (rendering first when dirty).
+    const FrameSurface& frame();
+    bool snapshot(const std::string& path);
+
+    // Queries by a name path from the stage, "root/page_mc/title_txt": each segment is a child
+    // name; a first segment that names no child of the stage is skipped (a root alias).
+    DisplayObject* find(const std::string& path) const;
+    std::optional<Rect> boundsOf(const std::string& path) const;
+    // Visible itself and through every ancestor, on the stage.
+    bool isVisible(const std::string& path) const;
+    // The alpha multiplied through the ancestors.
+    std::optional<double> alphaOf(const std::string& path) const;
+    std::optional<int> currentFrameOf(const std::string& path) const;
+    std::optional<std::string> textOf(const std::string& path) const;
+
+private:
+    VirtualClock clock_;
+    std::shared_ptr<Stage> stage_;
+    double nextFrameMs() const;
+
+    double pixelScale_;
+    FrameSurface surface_;
+    Renderer renderer_;
+    double startMs_;
+    std::uint64_t framesRun_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,257 @@
+#include "platform/host/WindowHost.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/time/FrameLoop.h"
+
+namespace platform {
+
+namespace {
+
+constexpr double kFrameMs = 1000.0 / 60.0;
+// A wheel pause this long ends the zoom gesture.
+constexpr double kZoomIdleMs = 250;
+// One wheel notch zooms by this factor.
+constexpr double kWheelZoomStep = 1.1;
+
+std::uint32_t modifiersOf(Uint16 mod) {
+    std::uint32_t result = KeyEvent::None;
+    if (mod & KMOD_SHIFT) result |= KeyEvent::Shift;
+    if (mod & KMOD_CTRL) result |= KeyEvent::Control;
+    if (mod & KMOD_ALT) result |= KeyEvent::Alt;
+    if (mod & KMOD_GUI) result |= KeyEvent::Meta;
+    return result;
+}
+
+int keyCodeOf(SDL_Keycode sym) {
+    switch (sym) {
+        case SDLK_BACKSPACE:
+            return KeyEvent::BACKSPACE;
+        case SDLK_TAB:
+            return KeyEvent::TAB;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return KeyEvent::ENTER;
+        case SDLK_ESCAPE:
+            return KeyEvent::ESCAPE;
+        case SDLK_DELETE:
+            return KeyEvent::DELETE;
+        case SDLK_LEFT:
+            return KeyEvent::LEFT;
+        case SDLK_RIGHT:
+            return KeyEvent::RIGHT;
+        case SDLK_UP:
+            return KeyEvent::UP;
+        case SDLK_DOWN:
+            return KeyEvent::DOWN;
+        case SDLK_HOME:
+            return KeyEvent::HOME;
+        case SDLK_END:
+            return KeyEvent::END;
+        case SDLK_AC_BACK:
+            return KeyEvent::BACK;
+        default:
+            break;
+    }
+    if (!(sym & SDLK_SCANCODE_MASK)) return static_cast<int>(sym);
+    return KeyEvent::OTHER_KEYS + static_cast<int>(sym & 0xFFFF);
+}
+
+}  // namespace
+
+WindowHost::WindowHost(int width, int height, const std::string& title, double scale)
+    : stage_(std::make_shared<Stage>(width, height)) {
+    FrameLoop::instance().setClock(nullptr);
+#ifdef SDL_HINT_POLL_SENTINEL
+    // One pass takes every queued event, also those pushed since the last pass (scripted input).
+    SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
+#endif
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error_ = SDL_GetError();
+        return;
+    }
+    sdlStarted_ = true;
+    if (scale <= 0) {
+        // Fit the phone's height (and width) into the monitor's usable area, never enlarged.
+        SDL_Rect usable{0, 0, width, height};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+        scale = std::min(
+            {1.0, usable.w / static_cast<double>(width), usable.h / static_cast<double>(height)});
+        if (scale <= 0) scale = 1;
+    }
+    scale_ = scale;
+    pixelWidth_ = std::max(1, static_cast<int>(std::lround(width * scale_)));
+    pixelHeight_ = std::max(1, static_cast<int>(std::lround(height * scale_)));
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               pixelWidth_, pixelHeight_, SDL_WINDOW_SHOWN);
+    if (!window_) {
+        error_ = SDL_GetError();
+        return;
+    }
+    sdlRenderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (sdlRenderer_)
+        texture_ = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, pixelWidth_, pixelHeight_);
+    if (!sdlRenderer_ || !texture_) {
+        error_ = SDL_GetError();
+        if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+        SDL_DestroyWindow(window_);
+        sdlRenderer_ = nullptr;
+        window_ = nullptr;
+        return;
+    }
+    surface_ = std::make_unique<FrameSurface>(pixelWidth_, pixelHeight_);
+    nextFrameMs_ = FrameLoop::instance().nowMs();
+}
+
+WindowHost::~WindowHost() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+ListenerId WindowHost::addKeyListener(const std::string& type,
+                                      std::function<void(const KeyEvent&)> listener) {
+    return stage_->addEventListener(type, [listener = std::move(listener)](Event& event) {
+        if (auto* key = dynamic_cast<KeyEvent*>(&event)) listener(*key);
+    });
+}
+
+std::uint32_t WindowHost::windowId() const {
+    return window_ ? SDL_GetWindowID(window_) : 0;
+}
+
+Point WindowHost::windowToStage(double windowX, double windowY) const {
+    return {windowX / scale_, windowY / scale_};
+}
+
+void WindowHost::sendPointer(PointerPhase phase, int windowX, int windowY) {
+    Point point = windowToStage(windowX, windowY);
+    stage_->handlePointer(phase, point.x, point.y, FrameLoop::instance().nowMs());
+}
+
+void WindowHost::handleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            quitRequested_ = true;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT)
+                sendPointer(PointerPhase::Down, event.button.x, event.button.y);
+            break;
+        case SDL_MOUSEMOTION:
+            // The mouse is the finger: it moves only while pressed.
+            if (event.motion.state & SDL_BUTTON_LMASK)
+                sendPointer(PointerPhase::Move, event.motion.x, event.motion.y);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT)
+                sendPointer(PointerPhase::Up, event.button.x, event.button.y);
+            break;
+        case SDL_MOUSEWHEEL: {
+            if (!(SDL_GetModState() & KMOD_CTRL) || event.wheel.y == 0) break;
+            int mouseX = 0, mouseY = 0;
+            SDL_GetMouseState(&mouseX, &mouseY);
+            Point centre = windowToStage(mouseX, mouseY);
+            double now = FrameLoop::instance().nowMs();
+            if (!zooming_) {
+                zooming_ = true;
+                stage_->handleGesture(GesturePhase::Begin, centre.x, centre.y, 1, now);
+            }
+            lastWheelMs_ = now;
+            stage_->handleGesture(GesturePhase::Update, centre.x, centre.y,
+                                  std::pow(kWheelZoomStep, event.wheel.y), now);
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            KeyEvent key(event.type == SDL_KEYDOWN ? KeyEvent::KEY_DOWN : KeyEvent::KEY_UP,
+                         keyCodeOf(event.key.keysym.sym), modifiersOf(event.key.keysym.mod));
+            stage_->handleKey(key);
+            break;
+        }
+        case SDL_TEXTINPUT: {
+            KeyEvent text = KeyEvent::textInput(event.text.text, modifiersOf(SDL_GetModState()));
+            stage_->handleKey(text);
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED) present();
+            break;
+        default:
+            break;
+    }
+}
+
+void WindowHost::endZoomIfIdle() {
+    if (!zooming_) return;
+    double now = FrameLoop::instance().nowMs();
+    if (now - lastWheelMs_ < kZoomIdleMs && (SDL_GetModState() & KMOD_CTRL)) return;
+    zooming_ = false;
+    int mouseX = 0, mouseY = 0;
+    SDL_GetMouseState(&mouseX, &mouseY);
+    Point centre = windowToStage(mouseX, mouseY);
+    stage_->handleGesture(GesturePhase::End, centre.x, centre.y, 1, now);
+}
+
+bool WindowHost::runOnce() {
+    if (!isOpen()) return false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        handleEvent(event);
+    if (quitRequested_) return false;
+    endZoomIfIdle();
+    FrameLoop& loop = FrameLoop::instance();
+    loop.frame();
+    bool drew = render();
+    // Without a new picture, vsync does not pace the loop: sleep until the next frame is due,
+    // waking early for input.
+    nextFrameMs_ += kFrameMs;
+    double now = loop.nowMs();
+    if (nextFrameMs_ < now) nextFrameMs_ = now;
+    if (!drew) {
+        int wait = static_cast<int>(nextFrameMs_ - now);
+        if (wait > 0 && SDL_WaitEventTimeout(nullptr, wait) == 1) return !quitRequested_;
+    }
+    return !quitRequested_;
+}
+
+void WindowHost::run() {
+    while (runOnce()) {
+    }
+}
+
+bool WindowHost::render() {
+    if (!isOpen()) return false;
+    if (!renderer_.renderStage(*stage_, *surface_, scale_)) return false;
+    present();
+    return true;
+}
+
+void WindowHost::present() {
+    if (!isOpen()) return;
+    SDL_UpdateTexture(texture_, nullptr, surface_->data(), surface_->stride());
+    SDL_RenderClear(sdlRenderer_);
+    SDL_RenderCopy(sdlRenderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(sdlRenderer_);
+}
+
+bool WindowHost::readPixels(FrameSurface& into) {
+    if (!isOpen() || into.width() != pixelWidth_ || into.height() != pixelHeight_) return false;
+    // The back buffer is undefined after a present: draw the frame again, then read it.
+    SDL_RenderClear(sdlRenderer_);
+    SDL_RenderCopy(sdlRenderer_, texture_, nullptr, nullptr);
+    cairo_surface_flush(into.surface());
+    int status = SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                      cairo_image_surface_get_data(into.surface()), into.stride());
+    cairo_surface_mark_dirty(into.surface());
+    return status == 0;
+}
+
+}  // namespace platform
