@@ -1,0 +1,121 @@
+#include "demo/src/PictureIndex.h"
+
+#include <algorithm>
+#include <regex>
+
+#include "demo/src/RecordWriter.h"
+
+namespace demo {
+
+namespace {
+
+std::uint32_t seedOf(const std::string& text) {
+    std::uint32_t hash = 2166136261u;  // FNV-1a
+    for (unsigned char c : text)
+        hash = (hash ^ c) * 16777619u;
+    return hash;
+}
+
+PictureSpec make(std::string title, std::string caption, int width, int height, PictureStyle style,
+                 const std::string& seedText) {
+    PictureSpec spec;
+    spec.title = std::move(title);
+    spec.caption = std::move(caption);
+    spec.width = width;
+    spec.height = height;
+    spec.style = style;
+    spec.seed = seedOf(seedText);
+    return spec;
+}
+
+}  // namespace
+
+PictureIndex::PictureIndex(const Catalogue& catalogue, const UserStore& users)
+    : catalogue_(catalogue), users_(users) {}
+
+PictureSpec PictureIndex::artworkSpec(const Artwork& work, const Catalogue& catalogue) {
+    const Artist* artist = catalogue.artist(work.artist);
+    PictureSpec spec = make(work.title, artist ? artist->name : "", 600, 600,
+                            PictureStyle::Composition, RecordWriter::pictureName("a", work.id, ""));
+    return spec;
+}
+
+std::optional<PictureSpec> PictureIndex::find(const std::string& name) const {
+    static const std::regex kPattern(R"(([a-z]+)(\d*)(-wide|-full|-logo)?\.(jpg|png))");
+    std::smatch match;
+    if (!std::regex_match(name, match, kPattern)) return std::nullopt;
+    std::string kind = match[1], variant = match[3], extension = match[4];
+    int id = 0;
+    if (match[2].length() > 0) {
+        if (match[2].length() > 9) return std::nullopt;
+        id = std::stoi(match[2]);
+    }
+    std::string key = kind + match[2].str();
+    PictureFormat format = extension == "png" ? PictureFormat::Png : PictureFormat::Jpeg;
+    std::optional<PictureSpec> spec;
+
+    if (kind == "ex" && (variant.empty() || variant == "-wide")) {
+        if (const Show* show = catalogue_.exhibition(id)) {
+            const Gallery* gallery = catalogue_.gallery(show->gallery);
+            spec = make(show->title, gallery ? gallery->title : "", variant.empty() ? 640 : 1280,
+                        400, PictureStyle::Field, key);
+        }
+    } else if (kind == "ev" && variant.empty()) {
+        if (const Show* show = catalogue_.event(id)) {
+            const Gallery* gallery = catalogue_.gallery(show->gallery);
+            spec = make(show->title, gallery ? gallery->title : "", 640, 400, PictureStyle::Field,
+                        key);
+        }
+    } else if (kind == "g" && variant.empty()) {
+        if (const Gallery* gallery = catalogue_.gallery(id)) {
+            const Area* area = catalogue_.area(gallery->area);
+            spec =
+                make(gallery->title, area ? area->title : "", 640, 400, PictureStyle::Field, key);
+        }
+    } else if (kind == "g" && variant == "-logo") {
+        if (const Gallery* gallery = catalogue_.gallery(id); gallery && gallery->paid)
+            spec = make(gallery->title, "", 400, 200, PictureStyle::Logo, key);
+    } else if (kind == "a" && (variant.empty() || variant == "-full")) {
+        if (const Artwork* work = catalogue_.artwork(id)) {
+            spec = artworkSpec(*work, catalogue_);
+            if (variant == "-full") {
+                spec->width = 2048;
+                spec->height = 1536;
+            }
+        }
+    } else if (kind == "ar" && variant.empty()) {
+        if (const Artist* artist = catalogue_.artist(id))
+            spec = make(artist->name, "", 480, 640, PictureStyle::Field, key);
+    } else if (kind == "t" && variant.empty()) {
+        if (const Tour* tour = catalogue_.tour(id))
+            spec = make(tour->title, tour->length, 640, 400, PictureStyle::Field, key);
+    } else if (kind == "u" && variant.empty()) {
+        if (auto account = users_.account(id))
+            spec = make(account->name, "", 256, 256, PictureStyle::Field, key);
+    } else if (kind == "q" && variant.empty()) {
+        for (const Json& question : catalogue_.quizzes().at("questions"))
+            for (const Json& answer : question.at("answers"))
+                if (answer.at("id").get<int>() == id)
+                    spec = make(answer.at("title").get<std::string>(), "", 300, 300,
+                                PictureStyle::Composition, key);
+    } else if (kind == "c" && variant.empty()) {
+        for (const MapCategory& category : catalogue_.mapCategories())
+            for (const MapPoint& point : category.points)
+                if (point.id == id)
+                    spec = make(point.title, point.address, 320, 240, PictureStyle::Field, key);
+    } else if (key == "curator" && variant.empty()) {
+        spec = make(catalogue_.about().value("title", "Curator"), "", 480, 640, PictureStyle::Field,
+                    key);
+    } else if (key == "slow" && variant.empty()) {
+        spec = make("Slow picture", "", 320, 240, PictureStyle::Field, key);
+    }
+    if (spec) spec->format = format;
+    return spec;
+}
+
+void PictureIndex::resize(PictureSpec& spec, std::optional<int> width, std::optional<int> height) {
+    if (width) spec.width = std::clamp(*width, 16, 2048);
+    if (height) spec.height = std::clamp(*height, 16, 2048);
+}
+
+}  // namespace demo
