@@ -12,8 +12,8 @@ const std::vector<std::pair<int, std::uint64_t>>& ImageMatcher::references() {
     std::call_once(prepared_, [this] {
         for (const Artwork& work : catalogue_.artworks()) {
             // At the size it is served in: type laid out smaller could wrap differently.
-            PictureSpec spec = PictureIndex::artworkSpec(work, catalogue_);
-            auto pixels = PictureMaker::draw(spec);
+            PictureSpec picture = PictureIndex::artworkSpec(work, catalogue_);
+            auto pixels = PictureMaker::draw(picture);
             if (pixels) references_.emplace_back(work.id, PerceptualHash::compute(*pixels));
         }
     });

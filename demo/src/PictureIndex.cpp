@@ -18,14 +18,14 @@ std::uint32_t seedOf(const std::string& text) {
 
 PictureSpec make(std::string title, std::string caption, int width, int height, PictureStyle style,
                  const std::string& seedText) {
-    PictureSpec spec;
-    spec.title = std::move(title);
-    spec.caption = std::move(caption);
-    spec.width = width;
-    spec.height = height;
-    spec.style = style;
-    spec.seed = seedOf(seedText);
-    return spec;
+    PictureSpec picture;
+    picture.title = std::move(title);
+    picture.caption = std::move(caption);
+    picture.width = width;
+    picture.height = height;
+    picture.style = style;
+    picture.seed = seedOf(seedText);
+    return picture;
 }
 
 }  // namespace
@@ -35,9 +35,9 @@ PictureIndex::PictureIndex(const Catalogue& catalogue, const UserStore& users)
 
 PictureSpec PictureIndex::artworkSpec(const Artwork& work, const Catalogue& catalogue) {
     const Artist* artist = catalogue.artist(work.artist);
-    PictureSpec spec = make(work.title, artist ? artist->name : "", 600, 600,
+    PictureSpec picture = make(work.title, artist ? artist->name : "", 600, 600,
                             PictureStyle::Composition, RecordWriter::pictureName("a", work.id, ""));
-    return spec;
+    return picture;
 }
 
 std::optional<PictureSpec> PictureIndex::find(const std::string& name) const {
@@ -52,70 +52,70 @@ std::optional<PictureSpec> PictureIndex::find(const std::string& name) const {
     }
     std::string key = kind + match[2].str();
     PictureFormat format = extension == "png" ? PictureFormat::Png : PictureFormat::Jpeg;
-    std::optional<PictureSpec> spec;
+    std::optional<PictureSpec> picture;
 
     if (kind == "ex" && (variant.empty() || variant == "-wide")) {
         if (const Show* show = catalogue_.exhibition(id)) {
             const Gallery* gallery = catalogue_.gallery(show->gallery);
-            spec = make(show->title, gallery ? gallery->title : "", variant.empty() ? 640 : 1280,
+            picture = make(show->title, gallery ? gallery->title : "", variant.empty() ? 640 : 1280,
                         400, PictureStyle::Field, key);
         }
     } else if (kind == "ev" && variant.empty()) {
         if (const Show* show = catalogue_.event(id)) {
             const Gallery* gallery = catalogue_.gallery(show->gallery);
-            spec = make(show->title, gallery ? gallery->title : "", 640, 400, PictureStyle::Field,
+            picture = make(show->title, gallery ? gallery->title : "", 640, 400, PictureStyle::Field,
                         key);
         }
     } else if (kind == "g" && variant.empty()) {
         if (const Gallery* gallery = catalogue_.gallery(id)) {
             const Area* area = catalogue_.area(gallery->area);
-            spec =
+            picture =
                 make(gallery->title, area ? area->title : "", 640, 400, PictureStyle::Field, key);
         }
     } else if (kind == "g" && variant == "-logo") {
         if (const Gallery* gallery = catalogue_.gallery(id); gallery && gallery->paid)
-            spec = make(gallery->title, "", 400, 200, PictureStyle::Logo, key);
+            picture = make(gallery->title, "", 400, 200, PictureStyle::Logo, key);
     } else if (kind == "a" && (variant.empty() || variant == "-full")) {
         if (const Artwork* work = catalogue_.artwork(id)) {
-            spec = artworkSpec(*work, catalogue_);
+            picture = artworkSpec(*work, catalogue_);
             if (variant == "-full") {
-                spec->width = 2048;
-                spec->height = 1536;
+                picture->width = 2048;
+                picture->height = 1536;
             }
         }
     } else if (kind == "ar" && variant.empty()) {
         if (const Artist* artist = catalogue_.artist(id))
-            spec = make(artist->name, "", 480, 640, PictureStyle::Field, key);
+            picture = make(artist->name, "", 480, 640, PictureStyle::Field, key);
     } else if (kind == "t" && variant.empty()) {
         if (const Tour* tour = catalogue_.tour(id))
-            spec = make(tour->title, tour->length, 640, 400, PictureStyle::Field, key);
+            picture = make(tour->title, tour->length, 640, 400, PictureStyle::Field, key);
     } else if (kind == "u" && variant.empty()) {
         if (auto account = users_.account(id))
-            spec = make(account->name, "", 256, 256, PictureStyle::Field, key);
+            picture = make(account->name, "", 256, 256, PictureStyle::Field, key);
     } else if (kind == "q" && variant.empty()) {
         for (const Json& question : catalogue_.quizzes().at("questions"))
             for (const Json& answer : question.at("answers"))
                 if (answer.at("id").get<int>() == id)
-                    spec = make(answer.at("title").get<std::string>(), "", 300, 300,
+                    picture = make(answer.at("title").get<std::string>(), "", 300, 300,
                                 PictureStyle::Composition, key);
     } else if (kind == "c" && variant.empty()) {
         for (const MapCategory& category : catalogue_.mapCategories())
             for (const MapPoint& point : category.points)
                 if (point.id == id)
-                    spec = make(point.title, point.address, 320, 240, PictureStyle::Field, key);
+                    picture = make(point.title, point.address, 320, 240, PictureStyle::Field, key);
     } else if (key == "curator" && variant.empty()) {
-        spec = make(catalogue_.about().value("title", "Curator"), "", 480, 640, PictureStyle::Field,
+        picture = make(catalogue_.about().value("title", "Curator"), "", 480, 640, PictureStyle::Field,
                     key);
     } else if (key == "slow" && variant.empty()) {
-        spec = make("Slow picture", "", 320, 240, PictureStyle::Field, key);
+        picture = make("Slow picture", "", 320, 240, PictureStyle::Field, key);
     }
-    if (spec) spec->format = format;
-    return spec;
+    if (picture) picture->format = format;
+    return picture;
 }
 
-void PictureIndex::resize(PictureSpec& spec, std::optional<int> width, std::optional<int> height) {
-    if (width) spec.width = std::clamp(*width, 16, 2048);
-    if (height) spec.height = std::clamp(*height, 16, 2048);
+void PictureIndex::resize(PictureSpec& picture, std::optional<int> width, std::optional<int> height) {
+    if (width) picture.width = std::clamp(*width, 16, 2048);
+    if (height) picture.height = std::clamp(*height, 16, 2048);
 }
 
 }  // namespace demo

@@ -18,7 +18,7 @@ public:
     // None for a name that shows nothing.
     std::optional<PictureSpec> find(const std::string& name) const;
     // The size a screen asks for replaces the usual one; each side within 16..2048.
-    static void resize(PictureSpec& spec, std::optional<int> width, std::optional<int> height);
+    static void resize(PictureSpec& picture, std::optional<int> width, std::optional<int> height);
     // The usual picture of an artwork, which the image search compares photos with.
     static PictureSpec artworkSpec(const Artwork& work, const Catalogue& catalogue);
 

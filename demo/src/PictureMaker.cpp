@@ -45,8 +45,8 @@ private:
     std::mt19937 engine_;
 };
 
-void drawField(cairo_t* cr, const PictureSpec& spec, double hue, double lightness) {
-    cairo_pattern_t* gradient = cairo_pattern_create_linear(0, 0, spec.width, spec.height);
+void drawField(cairo_t* cr, const PictureSpec& picture, double hue, double lightness) {
+    cairo_pattern_t* gradient = cairo_pattern_create_linear(0, 0, picture.width, picture.height);
     Colour light = fromHsl(hue, 0.32, std::min(0.9, lightness + 0.06));
     Colour dark = fromHsl(hue, 0.36, std::max(0.1, lightness - 0.06));
     cairo_pattern_add_color_stop_rgb(gradient, 0, light.red, light.green, light.blue);
@@ -56,14 +56,14 @@ void drawField(cairo_t* cr, const PictureSpec& spec, double hue, double lightnes
     cairo_pattern_destroy(gradient);
 }
 
-void drawShapes(cairo_t* cr, const PictureSpec& spec, double hue, Dice& dice) {
+void drawShapes(cairo_t* cr, const PictureSpec& picture, double hue, Dice& dice) {
     int count = 5 + int(dice.unit() * 4);
-    double side = std::min(spec.width, spec.height);
+    double side = std::min(picture.width, picture.height);
     for (int i = 0; i < count; ++i) {
         Colour colour = fromHsl(std::fmod(hue + dice.between(-60, 60) + 360, 360.0),
                                 dice.between(0.25, 0.5), dice.between(0.1, 0.92));
         setColour(cr, colour, 0.9);
-        double x = dice.unit() * spec.width, y = dice.unit() * spec.height;
+        double x = dice.unit() * picture.width, y = dice.unit() * picture.height;
         double size = dice.between(0.22, 0.6) * side;
         if (dice.unit() < 0.5) {
             cairo_arc(cr, x, y, size / 2, 0, 2 * M_PI);
@@ -75,16 +75,16 @@ void drawShapes(cairo_t* cr, const PictureSpec& spec, double hue, Dice& dice) {
 }
 
 // The title block is centred on the given fraction of the height.
-void drawTitle(cairo_t* cr, const PictureSpec& spec, const Colour& ink, double centre) {
+void drawTitle(cairo_t* cr, const PictureSpec& picture, const Colour& ink, double centre) {
     PangoLayout* title = pango_cairo_create_layout(cr);
-    double margin = 0.08 * spec.width;
-    pango_layout_set_width(title, int((spec.width - 2 * margin) * PANGO_SCALE));
+    double margin = 0.08 * picture.width;
+    pango_layout_set_width(title, int((picture.width - 2 * margin) * PANGO_SCALE));
     pango_layout_set_alignment(title, PANGO_ALIGN_CENTER);
     pango_layout_set_wrap(title, PANGO_WRAP_WORD_CHAR);
-    pango_layout_set_text(title, spec.title.c_str(), -1);
+    pango_layout_set_text(title, picture.title.c_str(), -1);
 
     // Largest type that fits three lines in the middle of the picture.
-    double size = std::min(spec.width, spec.height) / 6.0;
+    double size = std::min(picture.width, picture.height) / 6.0;
     int titleWidth = 0, titleHeight = 0;
     for (;;) {
         PangoFontDescription* font = pango_font_description_from_string("Lato Bold");
@@ -92,30 +92,30 @@ void drawTitle(cairo_t* cr, const PictureSpec& spec, const Colour& ink, double c
         pango_layout_set_font_description(title, font);
         pango_font_description_free(font);
         pango_layout_get_pixel_size(title, &titleWidth, &titleHeight);
-        bool fits = titleHeight <= spec.height * 0.6 && pango_layout_get_line_count(title) <= 3;
+        bool fits = titleHeight <= picture.height * 0.6 && pango_layout_get_line_count(title) <= 3;
         if (fits || size <= 6) break;
         size *= 0.88;
     }
 
     PangoLayout* caption = nullptr;
     int captionWidth = 0, captionHeight = 0;
-    if (!spec.caption.empty()) {
+    if (!picture.caption.empty()) {
         caption = pango_cairo_create_layout(cr);
-        pango_layout_set_width(caption, int((spec.width - 2 * margin) * PANGO_SCALE));
+        pango_layout_set_width(caption, int((picture.width - 2 * margin) * PANGO_SCALE));
         pango_layout_set_alignment(caption, PANGO_ALIGN_CENTER);
         pango_layout_set_ellipsize(caption, PANGO_ELLIPSIZE_END);
         PangoFontDescription* font = pango_font_description_from_string("Lato");
         pango_font_description_set_absolute_size(font, std::max(6.0, size * 0.42) * PANGO_SCALE);
         pango_layout_set_font_description(caption, font);
         pango_font_description_free(font);
-        pango_layout_set_text(caption, spec.caption.c_str(), -1);
+        pango_layout_set_text(caption, picture.caption.c_str(), -1);
         pango_layout_get_pixel_size(caption, &captionWidth, &captionHeight);
     }
 
     double gap = caption ? size * 0.3 : 0;
     double block = titleHeight + gap + captionHeight;
     double top =
-        std::clamp(spec.height * centre - block / 2.0, 0.0, std::max(0.0, spec.height - block));
+        std::clamp(picture.height * centre - block / 2.0, 0.0, std::max(0.0, picture.height - block));
     setColour(cr, ink);
     cairo_move_to(cr, margin, top);
     pango_cairo_show_layout(cr, title);
@@ -128,11 +128,11 @@ void drawTitle(cairo_t* cr, const PictureSpec& spec, const Colour& ink, double c
     g_object_unref(title);
 }
 
-void drawTitleBand(cairo_t* cr, const PictureSpec& spec, double hue, double centre) {
+void drawTitleBand(cairo_t* cr, const PictureSpec& picture, double hue, double centre) {
     // A quiet band behind an artwork's title keeps the type readable over the shapes.
-    double height = spec.height * 0.42;
+    double height = picture.height * 0.42;
     setColour(cr, fromHsl(hue, 0.2, 0.16), 0.5);
-    cairo_rectangle(cr, 0, spec.height * centre - height / 2, spec.width, height);
+    cairo_rectangle(cr, 0, picture.height * centre - height / 2, picture.width, height);
     cairo_fill(cr);
 }
 
@@ -143,21 +143,21 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
 
 }  // namespace
 
-std::shared_ptr<platform::PixelData> PictureMaker::draw(const PictureSpec& spec) {
+std::shared_ptr<platform::PixelData> PictureMaker::draw(const PictureSpec& picture) {
     std::lock_guard lock(drawMutex);
-    int width = std::clamp(spec.width, 1, 4096), height = std::clamp(spec.height, 1, 4096);
+    int width = std::clamp(picture.width, 1, 4096), height = std::clamp(picture.height, 1, 4096);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cairo_t* cr = cairo_create(surface);
-    PictureSpec sized = spec;
+    PictureSpec sized = picture;
     sized.width = width;
     sized.height = height;
 
-    Dice dice(spec.seed);
+    Dice dice(picture.seed);
     double hue = dice.unit() * 360;
     double lightness = dice.between(0.42, 0.7);
     Colour ink = lightness < 0.6 ? Colour{1, 1, 1} : Colour{0.13, 0.13, 0.13};
     double centre = 0.5;
-    switch (spec.style) {
+    switch (picture.style) {
         case PictureStyle::Field:
             drawField(cr, sized, hue, lightness);
             break;
@@ -179,15 +179,15 @@ std::shared_ptr<platform::PixelData> PictureMaker::draw(const PictureSpec& spec)
     drawTitle(cr, sized, ink, centre);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
-    auto transparency = spec.style == PictureStyle::Logo ? platform::Transparency::Transparent
+    auto transparency = picture.style == PictureStyle::Logo ? platform::Transparency::Transparent
                                                          : platform::Transparency::Opaque;
     return platform::PixelData::adopt(surface, transparency);
 }
 
-std::string PictureMaker::encode(const PictureSpec& spec) {
-    auto pixels = draw(spec);
+std::string PictureMaker::encode(const PictureSpec& picture) {
+    auto pixels = draw(picture);
     if (!pixels || pixels->isEmpty()) return {};
-    return encode(*pixels, spec.format);
+    return encode(*pixels, picture.format);
 }
 
 std::string PictureMaker::encode(const platform::PixelData& pixels, PictureFormat format,

@@ -13,9 +13,9 @@ namespace demo {
 // with its title in large clean type, so that a screenshot says what it shows.
 class PictureMaker {
 public:
-    static std::shared_ptr<platform::PixelData> draw(const PictureSpec& spec);
+    static std::shared_ptr<platform::PixelData> draw(const PictureSpec& picture);
     // JPEG or PNG bytes; empty when drawing or encoding failed.
-    static std::string encode(const PictureSpec& spec);
+    static std::string encode(const PictureSpec& picture);
     static std::string encode(const platform::PixelData& pixels, PictureFormat format,
                               int quality = 88);
 };

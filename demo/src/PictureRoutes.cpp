@@ -31,17 +31,17 @@ Answer picture(DemoServices& services, RequestContext& request) {
     if (uploaded) return Answer::bytes(*uploaded, "image/jpeg");
 
     PictureIndex index(*services.catalogue, services.users);
-    auto spec = index.find(name);
-    if (!spec) return Answer::notFound("No such picture.");
-    PictureIndex::resize(*spec, sizeOf(request, "w"), sizeOf(request, "h"));
+    auto picture = index.find(name);
+    if (!picture) return Answer::notFound("No such picture.");
+    PictureIndex::resize(*picture, sizeOf(request, "w"), sizeOf(request, "h"));
     std::string key = name;
     key += '@';
-    key += std::to_string(spec->width);
+    key += std::to_string(picture->width);
     key += 'x';
-    key += std::to_string(spec->height);
-    std::string bytes = services.pictures.get(key, [&] { return PictureMaker::encode(*spec); });
+    key += std::to_string(picture->height);
+    std::string bytes = services.pictures.get(key, [&] { return PictureMaker::encode(*picture); });
     if (bytes.empty()) return Answer::error(500, "The picture could not be drawn.");
-    return Answer::bytes(bytes, spec->format == PictureFormat::Png ? "image/png" : "image/jpeg");
+    return Answer::bytes(bytes, picture->format == PictureFormat::Png ? "image/png" : "image/jpeg");
 }
 
 Answer quizImages(DemoServices& services, RequestContext&) {
