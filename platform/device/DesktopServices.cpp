@@ -9,6 +9,9 @@
 #include "platform/device/DesktopGeolocation.h"
 #include "platform/device/DesktopUrlOpener.h"
 #include "platform/device/DesktopWebView.h"
+#include "platform/device/DialogEvent.h"
+#include "platform/device/DialogServiceDesktop.h"
+#include "platform/device/MapViewDesktop.h"
 #include "platform/device/Services.h"
 #include "platform/storage/CredentialStore.h"
 #include "platform/time/FrameLoop.h"
@@ -21,6 +24,58 @@ std::unique_ptr<InstanceChannel>& channel() {
     FrameLoop::instance();  // made first, so it outlives the channel at exit
     static std::unique_ptr<InstanceChannel> value;
     return value;
+}
+
+DesktopRatingPrompt::Answer answerOf(int buttonIndex) {
+    if (buttonIndex == 1) return DesktopRatingPrompt::Answer::Rate;
+    if (buttonIndex == 2) return DesktopRatingPrompt::Answer::Never;
+    return DesktopRatingPrompt::Answer::Later;
+}
+
+// The rating prompt as one of the drawn alerts: Later is the cancel button (Escape), Rate the
+// first option (Enter).
+DesktopRatingPrompt::DialogHook drawnRatingDialog(std::weak_ptr<DialogService> weakDialogs) {
+    return [weakDialogs](const std::string& title, const std::string& message,
+                         DesktopRatingPrompt::AnswerCallback answer) {
+        auto dialogs = weakDialogs.lock();
+        if (!dialogs) return;
+        // One prompt on screen at a time: a second would be answered by the first's closing.
+        for (const auto& alert : dialogs->alerts())
+            if (alert.id == DesktopServices::RATING_ALERT_ID) return;
+        auto listener = std::make_shared<ListenerId>(0);
+        *listener = dialogs->addEventListener(
+            DialogEvent::CLOSED, [weakDialogs, listener, answer](Event& event) {
+                const auto* closed = dynamic_cast<const DialogEvent*>(&event);
+                if (!closed || closed->id() != DesktopServices::RATING_ALERT_ID) return;
+                if (auto owner = weakDialogs.lock())
+                    owner->removeEventListener(DialogEvent::CLOSED, *listener);
+                if (answer) answer(answerOf(closed->buttonIndex()));
+            });
+        DialogService::Alert alert;
+        alert.id = DesktopServices::RATING_ALERT_ID;
+        alert.title = title;
+        alert.message = message;
+        alert.cancelLabel = DesktopServices::LATER_LABEL;
+        alert.otherLabels = {DesktopServices::RATE_LABEL, DesktopServices::NEVER_LABEL};
+        dialogs->showAlert(std::move(alert));
+    };
+}
+
+// The dialogs, the text inputs and the map view, drawn on the host's stage.
+void installDrawn(const DeviceSettings& settings, DesktopHooks& hooks) {
+    const std::shared_ptr<Stage>& stage = hooks.stage;
+    auto dialogs = std::make_shared<DialogServiceDesktop>(stage);
+    Services::setDialogs(dialogs);
+    auto mapView = std::make_shared<MapViewDesktop>(stage);
+    mapView->setUserPosition(settings.position);
+    Services::setMapView(mapView);
+    std::weak_ptr<Stage> weakStage = stage;
+    Services::setTextInputMaker(
+        [weakStage, clipboard = hooks.clipboardReader](TextInputLines lines) {
+            return std::shared_ptr<TextInput>(
+                std::make_shared<TextInputDesktop>(weakStage.lock(), lines, clipboard));
+        });
+    if (!hooks.ratingDialog) hooks.ratingDialog = drawnRatingDialog(dialogs);
 }
 
 }  // namespace
@@ -54,8 +109,9 @@ InstanceChannel::Role DesktopServices::install(const DeviceSettings& settings, D
     Services::setCredentials(CredentialStore::openDesktop());
     Services::setGeolocation(std::make_shared<DesktopGeolocation>(settings.position));
     Services::setCalendar(std::make_shared<DesktopDeviceCalendar>());
-    Services::setShareSheet(
-        std::make_shared<DesktopShareSheet>(std::move(hooks.clipboard), std::move(hooks.notice)));
+    if (hooks.stage) installDrawn(settings, hooks);
+    Services::setShareSheet(std::make_shared<DesktopShareSheet>(std::move(hooks.clipboardWriter),
+                                                                std::move(hooks.notice)));
     Services::setRating(std::make_shared<DesktopRatingPrompt>(std::move(hooks.ratingDialog)));
     Services::setAnalytics(std::make_shared<DesktopAnalytics>(
         DesktopAnalytics::Settings{{}, settings.analyticsEndpoint}));

@@ -1,17 +1,26 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/device/DesktopPhotoSource.h"
 #include "platform/device/DesktopRatingPrompt.h"
 #include "platform/device/DesktopShareSheet.h"
 #include "platform/device/DeviceSettings.h"
 #include "platform/device/InstanceChannel.h"
+#include "platform/device/TextInputDesktop.h"
 
 namespace platform {
 
-// What the window host lends the desktop backends: the clipboard, a short notice, its drawn
-// file chooser and a dialog for the rating prompt. Each may be left empty.
+class Stage;
+
+// What the window host lends the desktop backends: the stage that the dialogs, the text inputs
+// and the map view draw on, the clipboard, a short notice, a file chooser and a dialog for the
+// rating prompt. Each may be left empty: without a stage those three stay headless, and
+// without a rating dialog the prompt asks through the drawn dialogs when there is a stage.
 struct DesktopHooks {
-    DesktopShareSheet::TextHook clipboard;
+    std::shared_ptr<Stage> stage;
+    TextInputDesktop::ClipboardReader clipboardReader;
+    DesktopShareSheet::TextHook clipboardWriter;
     DesktopShareSheet::TextHook notice;
     DesktopPhotoSource::Chooser chooser;
     DesktopRatingPrompt::DialogHook ratingDialog;
@@ -23,6 +32,13 @@ struct DesktopHooks {
 // the application, with the --open link when there is one.
 class DesktopServices {
 public:
+    // The id of the rating prompt's alert among the drawn dialogs. Listeners of the dialog
+    // service hear its closing too, so it is negative, away from the app's own alert ids.
+    static constexpr int RATING_ALERT_ID = -1;
+    static constexpr const char* RATE_LABEL = "Rate now";
+    static constexpr const char* LATER_LABEL = "Later";
+    static constexpr const char* NEVER_LABEL = "No, thanks";
+
     static InstanceChannel::Role install(const DeviceSettings& settings, DesktopHooks hooks = {},
                                          std::filesystem::path socketPath = {});
     // Closes the instance channel and puts headless backends back.

@@ -1,6 +1,7 @@
 #include "platform/device/Services.h"
 
 #include "platform/device/Application.h"
+#include "platform/device/DialogServiceHeadless.h"
 #include "platform/device/HeadlessAnalytics.h"
 #include "platform/device/HeadlessDeviceCalendar.h"
 #include "platform/device/HeadlessGeolocation.h"
@@ -9,6 +10,8 @@
 #include "platform/device/HeadlessShareSheet.h"
 #include "platform/device/HeadlessUrlOpener.h"
 #include "platform/device/HeadlessWebView.h"
+#include "platform/device/MapViewHeadless.h"
+#include "platform/device/TextInputHeadless.h"
 #include "platform/storage/HeadlessCredentialStore.h"
 #include "platform/time/FrameLoop.h"
 
@@ -38,7 +41,9 @@ struct Registry {
     Slot<Application, Application> application;
     Slot<CredentialStore, HeadlessCredentialStore> credentials;
     Slot<DeviceCalendar, HeadlessDeviceCalendar> calendar;
+    Slot<DialogService, DialogServiceHeadless> dialogs;
     Slot<Geolocation, HeadlessGeolocation> geolocation;
+    Slot<MapView, MapViewHeadless> mapView;
     Slot<PhotoSource, HeadlessPhotoSource, PhotoSource::Kind> camera{PhotoSource::Kind::Camera};
     Slot<PhotoSource, HeadlessPhotoSource, PhotoSource::Kind> photoRoll{
         PhotoSource::Kind::PhotoRoll};
@@ -48,6 +53,7 @@ struct Registry {
     Slot<ShareSheet, HeadlessShareSheet> shareSheet;
     Slot<UrlOpener, HeadlessUrlOpener> urlOpener;
     Slot<WebView, HeadlessWebView> webView;
+    Services::TextInputMaker textInputMaker;
 };
 
 Registry& registry() {
@@ -72,8 +78,14 @@ std::shared_ptr<CredentialStore> Services::credentials() {
 std::shared_ptr<DeviceCalendar> Services::calendar() {
     return registry().calendar.get();
 }
+std::shared_ptr<DialogService> Services::dialogs() {
+    return registry().dialogs.get();
+}
 std::shared_ptr<Geolocation> Services::geolocation() {
     return registry().geolocation.get();
+}
+std::shared_ptr<MapView> Services::mapView() {
+    return registry().mapView.get();
 }
 std::shared_ptr<PhotoSource> Services::camera() {
     return registry().camera.get();
@@ -96,6 +108,12 @@ std::shared_ptr<UrlOpener> Services::urlOpener() {
 std::shared_ptr<WebView> Services::webView() {
     return registry().webView.get();
 }
+std::shared_ptr<TextInput> Services::makeTextInput(TextInputLines lines) {
+    // Copied first: a maker may install another one while it runs.
+    const TextInputMaker maker = registry().textInputMaker;
+    std::shared_ptr<TextInput> input = maker ? maker(lines) : nullptr;
+    return input ? input : std::make_shared<TextInputHeadless>(lines);
+}
 
 void Services::setAnalytics(std::shared_ptr<Analytics> service) {
     registry().analytics.set(std::move(service));
@@ -109,8 +127,14 @@ void Services::setCredentials(std::shared_ptr<CredentialStore> service) {
 void Services::setCalendar(std::shared_ptr<DeviceCalendar> service) {
     registry().calendar.set(std::move(service));
 }
+void Services::setDialogs(std::shared_ptr<DialogService> service) {
+    registry().dialogs.set(std::move(service));
+}
 void Services::setGeolocation(std::shared_ptr<Geolocation> service) {
     registry().geolocation.set(std::move(service));
+}
+void Services::setMapView(std::shared_ptr<MapView> service) {
+    registry().mapView.set(std::move(service));
 }
 void Services::setCamera(std::shared_ptr<PhotoSource> service) {
     registry().camera.set(std::move(service));
@@ -132,6 +156,9 @@ void Services::setUrlOpener(std::shared_ptr<UrlOpener> service) {
 }
 void Services::setWebView(std::shared_ptr<WebView> service) {
     registry().webView.set(std::move(service));
+}
+void Services::setTextInputMaker(TextInputMaker maker) {
+    registry().textInputMaker = std::move(maker);
 }
 
 void Services::reset() {

@@ -64,11 +64,12 @@ public:
     bool selectable() const { return selectable_; }
     void setSelectable(bool selectable) { selectable_ = selectable; }
 
-    // The box, before scale. These hide DisplayObject's scaling setters on purpose.
+    // The box, before scale. The setters replace DisplayObject's scaling ones, also through a
+    // DisplayObject pointer (a tween of Width or Height): the box reflows, the scale stays.
     double boxWidth() const { return boxWidth_; }
     double boxHeight() const { return boxHeight_; }
-    void setWidth(double width);
-    void setHeight(double height);
+    void setWidth(double width) override;
+    void setHeight(double height) override;
 
     double textWidth() const;
     double textHeight() const;

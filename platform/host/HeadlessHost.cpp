@@ -3,7 +3,10 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/device/Services.h"
+#include "platform/device/TextInputHeadless.h"
 #include "platform/display/Clip.h"
+#include "platform/host/HostWheel.h"
 #include "platform/time/FrameLoop.h"
 
 namespace platform {
@@ -18,6 +21,7 @@ int pixels(double units, double scale) {
 
 HeadlessHost::HeadlessHost(int width, int height, double pixelScale)
     : stage_(std::make_shared<Stage>(width, height)),
+      notice_(std::make_shared<HostNotice>(stage_)),
       pixelScale_(pixelScale > 0 ? pixelScale : 1),
       surface_(pixels(width, pixelScale_), pixels(height, pixelScale_)),
       startMs_(clock_.nowMs()) {
@@ -25,8 +29,15 @@ HeadlessHost::HeadlessHost(int width, int height, double pixelScale)
 }
 
 HeadlessHost::~HeadlessHost() {
+    if (servicesInstalled_) Services::reset();
+    notice_.reset();
     FrameLoop& loop = FrameLoop::instance();
     if (&loop.clock() == &clock_) loop.setClock(nullptr);
+}
+
+HeadlessServices HeadlessHost::installServices(std::string installedVersion) {
+    servicesInstalled_ = true;
+    return HeadlessServices::install(std::move(installedVersion));
 }
 
 double HeadlessHost::nextFrameMs() const {
@@ -103,8 +114,66 @@ void HeadlessHost::zoom(double x, double y, double totalScale, double durationMs
     stage_->handleGesture(GesturePhase::End, x, y, 1, clock_.nowMs());
 }
 
+void HeadlessHost::wheel(double x, double y, double steps, std::uint32_t modifiers) {
+    if (steps == 0) return;
+    if (!(modifiers & KeyEvent::Control)) {
+        HostWheel::toMapView({x, y}, steps);
+        return;
+    }
+    const double now = clock_.nowMs();
+    stage_->handleGesture(GesturePhase::Begin, x, y, 1, now);
+    stage_->handleGesture(GesturePhase::Update, x, y, std::pow(HostWheel::ZOOM_STEP, steps), now);
+    stage_->handleGesture(GesturePhase::End, x, y, 1, now);
+}
+
 void HeadlessHost::key(KeyEvent event) {
-    stage_->handleKey(event);
+    if (stage_->overlays().offerKey(event)) return;
+    if (keyToHeadlessInput(event)) return;
+    stage_->dispatchEvent(event);
+}
+
+bool HeadlessHost::keyToHeadlessInput(const KeyEvent& event) {
+    auto* input = dynamic_cast<TextInputHeadless*>(TextInput::focused());
+    if (!input || event.keyCode() == KeyEvent::BACK) return false;
+    // Held while it runs: a listener of the input may drop its owner.
+    auto keep = input->weak_from_this().lock();
+    if (event.type() == KeyEvent::TEXT_INPUT) {
+        input->type(event.text());
+    } else if (event.type() == KeyEvent::KEY_DOWN) {
+        input->pressKey(event.keyCode(), event.modifiers());
+        const bool command = event.has(KeyEvent::Control) || event.has(KeyEvent::Meta);
+        if (command && (event.keyCode() == 'v' || event.keyCode() == 'V'))
+            input->paste(recorded_->clipboard);
+    }
+    return true;
+}
+
+TextInputDesktop::ClipboardReader HeadlessHost::clipboardReader() const {
+    std::weak_ptr<Recorded> recorded = recorded_;
+    return [recorded] {
+        auto record = recorded.lock();
+        return record ? record->clipboard : std::string();
+    };
+}
+
+DesktopShareSheet::TextHook HeadlessHost::clipboardWriter() const {
+    std::weak_ptr<Recorded> recorded = recorded_;
+    return [recorded](const std::string& text) {
+        if (auto record = recorded.lock()) record->clipboard = text;
+    };
+}
+
+DesktopShareSheet::TextHook HeadlessHost::noticeHook() const {
+    std::weak_ptr<Recorded> recorded = recorded_;
+    std::weak_ptr<HostNotice> notice = notice_;
+    return [recorded, notice](const std::string& text) {
+        if (auto record = recorded.lock()) record->notices.push_back(text);
+        if (auto shown = notice.lock()) shown->show(text);
+    };
+}
+
+void HeadlessHost::showNotice(const std::string& text) {
+    noticeHook()(text);
 }
 
 ListenerId HeadlessHost::addKeyListener(const std::string& type,

@@ -5,10 +5,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/device/DesktopShareSheet.h"
+#include "platform/device/HeadlessServices.h"
+#include "platform/device/TextInputDesktop.h"
 #include "platform/display/InputEvents.h"
 #include "platform/display/OverlayStack.h"
 #include "platform/display/Stage.h"
+#include "platform/host/ForegroundTracker.h"
+#include "platform/host/HostNotice.h"
 #include "platform/render/FrameSurface.h"
 #include "platform/render/Renderer.h"
 #include "platform/time/Clock.h"
@@ -16,16 +22,22 @@
 namespace platform {
 
 // The host for tests and tools: a stage, a virtual clock set on the frame loop, scripted input
-// and PNG snapshots. Time moves only through advance().
+// and PNG snapshots. Time moves only through advance(). It lends the same hooks as the window
+// host (clipboard, notice, window changes), with the clipboard and the notices recorded.
 class HeadlessHost {
 public:
     static constexpr double FRAME_MS = 1000.0 / 60.0;
 
     // pixelScale: snapshot pixels per stage unit.
     HeadlessHost(int width, int height, double pixelScale = 1);
+    // Puts the services back to fresh headless backends when it installed them.
     ~HeadlessHost();
     HeadlessHost(const HeadlessHost&) = delete;
     HeadlessHost& operator=(const HeadlessHost&) = delete;
+
+    // Installs the headless backend of every service and answers the handles with which a test
+    // answers dialogs, types into text inputs and taps markers.
+    HeadlessServices installServices(std::string installedVersion = Application::DEFAULT_VERSION);
 
     Stage& stage() { return *stage_; }
     const std::shared_ptr<Stage>& stagePointer() const { return stage_; }
@@ -56,7 +68,30 @@ public:
     void drag(Point from, Point to, double durationMs, int steps = 10);
     // A zoom gesture centred at (x, y) reaching totalScale in `steps` updates over durationMs.
     void zoom(double x, double y, double totalScale, double durationMs, int steps = 5);
+    // Wheel notches at a stage point, as the window reads them: with Control among the
+    // modifiers one whole zoom gesture, else the drawn map view's zoom.
+    void wheel(double x, double y, double steps, std::uint32_t modifiers = KeyEvent::None);
+    // Keys and typed text (KeyEvent::textInput) go to the overlays first (a drawn dialog, a
+    // focused drawn input), then to the focused headless text input, then to the stage. A
+    // headless input takes a key down as a press (down and up; the key up is then taken too),
+    // ctrl+V as a paste of the clipboard and typed text as typing; the phone's back key stays
+    // the app's.
     void key(KeyEvent event);
+    // The window's focus and minimise changes, reported to the application as the window's are.
+    void windowChange(WindowChange change) { foreground_.apply(change); }
+    bool inForeground() const { return foreground_.inForeground(); }
+
+    // The clipboard: what the writer hook put there last, or what the test set.
+    const std::string& clipboardText() const { return recorded_->clipboard; }
+    void setClipboardText(std::string text) { recorded_->clipboard = std::move(text); }
+    TextInputDesktop::ClipboardReader clipboardReader() const;
+    DesktopShareSheet::TextHook clipboardWriter() const;
+    // Shows the notice as the window does, and records it.
+    DesktopShareSheet::TextHook noticeHook() const;
+    void showNotice(const std::string& text);
+    // Every notice shown, in order.
+    const std::vector<std::string>& notices() const { return recorded_->notices; }
+    const HostNotice& notice() const { return *notice_; }
 
     OverlayId addOverlay(Overlay overlay) { return stage_->overlays().add(std::move(overlay)); }
     void removeOverlay(OverlayId id) { stage_->overlays().remove(id); }
@@ -78,9 +113,21 @@ public:
     std::optional<std::string> textOf(const std::string& path) const;
 
 private:
+    struct Recorded {
+        std::string clipboard;
+        std::vector<std::string> notices;
+    };
+
+    double nextFrameMs() const;
+    // Answers whether the focused headless text input took the key.
+    bool keyToHeadlessInput(const KeyEvent& event);
+
     VirtualClock clock_;
     std::shared_ptr<Stage> stage_;
-    double nextFrameMs() const;
+    std::shared_ptr<HostNotice> notice_;
+    std::shared_ptr<Recorded> recorded_ = std::make_shared<Recorded>();
+    ForegroundTracker foreground_;
+    bool servicesInstalled_ = false;
 
     double pixelScale_;
     FrameSurface surface_;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/device/DesktopServices.h"
+#include "platform/host/HostWheel.h"
 #include "platform/time/FrameLoop.h"
 
 namespace platform {
@@ -14,8 +16,6 @@ namespace {
 constexpr double kFrameMs = 1000.0 / 60.0;
 // A wheel pause this long ends the zoom gesture.
 constexpr double kZoomIdleMs = 250;
-// One wheel notch zooms by this factor.
-constexpr double kWheelZoomStep = 1.1;
 
 std::uint32_t modifiersOf(Uint16 mod) {
     std::uint32_t result = KeyEvent::None;
@@ -63,7 +63,8 @@ int keyCodeOf(SDL_Keycode sym) {
 }  // namespace
 
 WindowHost::WindowHost(int width, int height, const std::string& title, double scale)
-    : stage_(std::make_shared<Stage>(width, height)) {
+    : stage_(std::make_shared<Stage>(width, height)),
+      notice_(std::make_shared<HostNotice>(stage_)) {
     FrameLoop::instance().setClock(nullptr);
 #ifdef SDL_HINT_POLL_SENTINEL
     // One pass takes every queued event, also those pushed since the last pass (scripted input).
@@ -110,10 +111,45 @@ WindowHost::WindowHost(int width, int height, const std::string& title, double s
 }
 
 WindowHost::~WindowHost() {
+    // The drawn backends and the clipboard need this window's stage and video: they go first.
+    if (servicesInstalled_) DesktopServices::uninstall();
+    notice_.reset();
     if (texture_) SDL_DestroyTexture(texture_);
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+InstanceChannel::Role WindowHost::installServices(const DeviceSettings& settings,
+                                                  std::filesystem::path socketPath) {
+    DesktopHooks hooks;
+    hooks.stage = stage_;
+    hooks.clipboardReader = clipboardReader();
+    hooks.clipboardWriter = clipboardWriter();
+    hooks.notice = noticeHook();
+    const auto role = DesktopServices::install(settings, std::move(hooks), std::move(socketPath));
+    if (role != InstanceChannel::Role::Secondary) servicesInstalled_ = true;
+    return role;
+}
+
+TextInputDesktop::ClipboardReader WindowHost::clipboardReader() {
+    return [] {
+        char* text = SDL_GetClipboardText();
+        std::string result = text ? text : "";
+        SDL_free(text);
+        return result;
+    };
+}
+
+DesktopShareSheet::TextHook WindowHost::clipboardWriter() {
+    return [](const std::string& text) { SDL_SetClipboardText(text.c_str()); };
+}
+
+DesktopShareSheet::TextHook WindowHost::noticeHook() const {
+    std::weak_ptr<HostNotice> notice = notice_;
+    return [notice](const std::string& text) {
+        if (auto shown = notice.lock()) shown->show(text);
+    };
 }
 
 ListenerId WindowHost::addKeyListener(const std::string& type,
@@ -154,21 +190,9 @@ void WindowHost::handleEvent(const SDL_Event& event) {
             if (event.button.button == SDL_BUTTON_LEFT)
                 sendPointer(PointerPhase::Up, event.button.x, event.button.y);
             break;
-        case SDL_MOUSEWHEEL: {
-            if (!(SDL_GetModState() & KMOD_CTRL) || event.wheel.y == 0) break;
-            int mouseX = 0, mouseY = 0;
-            SDL_GetMouseState(&mouseX, &mouseY);
-            Point centre = windowToStage(mouseX, mouseY);
-            double now = FrameLoop::instance().nowMs();
-            if (!zooming_) {
-                zooming_ = true;
-                stage_->handleGesture(GesturePhase::Begin, centre.x, centre.y, 1, now);
-            }
-            lastWheelMs_ = now;
-            stage_->handleGesture(GesturePhase::Update, centre.x, centre.y,
-                                  std::pow(kWheelZoomStep, event.wheel.y), now);
+        case SDL_MOUSEWHEEL:
+            wheel(event);
             break;
-        }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             KeyEvent key(event.type == SDL_KEYDOWN ? KeyEvent::KEY_DOWN : KeyEvent::KEY_UP,
@@ -182,7 +206,55 @@ void WindowHost::handleEvent(const SDL_Event& event) {
             break;
         }
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_EXPOSED) present();
+            windowEvent(event);
+            break;
+        default:
+            break;
+    }
+}
+
+void WindowHost::wheel(const SDL_Event& event) {
+    int steps = event.wheel.y;
+    if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
+    if (steps == 0) return;
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+    const Point centre = windowToStage(event.wheel.mouseX, event.wheel.mouseY);
+#else
+    int mouseX = 0, mouseY = 0;
+    SDL_GetMouseState(&mouseX, &mouseY);
+    const Point centre = windowToStage(mouseX, mouseY);
+#endif
+    if (!(SDL_GetModState() & KMOD_CTRL)) {
+        HostWheel::toMapView(centre, steps);
+        return;
+    }
+    const double now = FrameLoop::instance().nowMs();
+    if (!zooming_) {
+        zooming_ = true;
+        stage_->handleGesture(GesturePhase::Begin, centre.x, centre.y, 1, now);
+    }
+    lastWheelMs_ = now;
+    wheelCentre_ = centre;
+    stage_->handleGesture(GesturePhase::Update, centre.x, centre.y,
+                          std::pow(HostWheel::ZOOM_STEP, steps), now);
+}
+
+void WindowHost::windowEvent(const SDL_Event& event) {
+    switch (event.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+            present();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            foreground_.apply(WindowChange::FocusGained);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            foreground_.apply(WindowChange::FocusLost);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            foreground_.apply(WindowChange::Minimised);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            foreground_.apply(WindowChange::Restored);
             break;
         default:
             break;
@@ -194,10 +266,7 @@ void WindowHost::endZoomIfIdle() {
     double now = FrameLoop::instance().nowMs();
     if (now - lastWheelMs_ < kZoomIdleMs && (SDL_GetModState() & KMOD_CTRL)) return;
     zooming_ = false;
-    int mouseX = 0, mouseY = 0;
-    SDL_GetMouseState(&mouseX, &mouseY);
-    Point centre = windowToStage(mouseX, mouseY);
-    stage_->handleGesture(GesturePhase::End, centre.x, centre.y, 1, now);
+    stage_->handleGesture(GesturePhase::End, wheelCentre_.x, wheelCentre_.y, 1, now);
 }
 
 bool WindowHost::runOnce() {

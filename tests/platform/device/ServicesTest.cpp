@@ -4,6 +4,7 @@
 
 #include "DeviceTestFixture.h"
 #include "platform/device/HeadlessServices.h"
+#include "platform/device/TextInputHeadless.h"
 
 using namespace platform;
 
@@ -52,4 +53,58 @@ TEST_F(ServicesTest, HeadlessInstallHandsOutTheBackendsItPutInPlace) {
     EXPECT_EQ(services.urlOpener->opened(), (std::vector<std::string>{"tel:123"}));
     Services::reset();
     EXPECT_NE(Services::urlOpener(), services.urlOpener);
+}
+
+TEST_F(ServicesTest, DialogsTheMapViewAndTextInputsAreHeadlessUntilInstalled) {
+    EXPECT_NE(dynamic_cast<DialogServiceHeadless*>(Services::dialogs().get()), nullptr);
+    EXPECT_NE(dynamic_cast<MapViewHeadless*>(Services::mapView().get()), nullptr);
+    EXPECT_EQ(Services::mapView(), Services::mapView()) << "one map view per process";
+    EXPECT_EQ(Services::dialogs(), Services::dialogs());
+
+    auto single = Services::makeTextInput(TextInputLines::Single);
+    auto multiple = Services::makeTextInput(TextInputLines::Multiple);
+    EXPECT_NE(dynamic_cast<TextInputHeadless*>(single.get()), nullptr);
+    EXPECT_FALSE(single->multiline());
+    EXPECT_TRUE(multiple->multiline());
+    EXPECT_NE(single, Services::makeTextInput(TextInputLines::Single)) << "a new input per call";
+}
+
+TEST_F(ServicesTest, AMakerThatAnswersNothingStillGivesAnInput) {
+    int calls = 0;
+    Services::setTextInputMaker([&calls](TextInputLines) {
+        ++calls;
+        return std::shared_ptr<TextInput>();
+    });
+    auto input = Services::makeTextInput(TextInputLines::Multiple);
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(input->multiline());
+
+    Services::setTextInputMaker({});
+    EXPECT_NE(Services::makeTextInput(TextInputLines::Single), nullptr);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(ServicesTest, HeadlessInstallRecordsTheTextInputsItMakes) {
+    auto services = HeadlessServices::install();
+    EXPECT_EQ(Services::dialogs(), services.dialogs);
+    EXPECT_EQ(Services::mapView(), services.mapView);
+    EXPECT_EQ(services.textInputs->newest(), nullptr);
+
+    auto first = Services::makeTextInput(TextInputLines::Single);
+    auto second = Services::makeTextInput(TextInputLines::Multiple);
+    EXPECT_EQ(services.textInputs->alive().size(), 2u);
+    EXPECT_EQ(services.textInputs->newest(), second);
+    EXPECT_EQ(services.textInputs->focused(), nullptr);
+    first->assignFocus();
+    EXPECT_EQ(services.textInputs->focused(), first);
+
+    second.reset();  // its owner let it go: the record does not keep it
+    EXPECT_EQ(services.textInputs->newest(), first);
+    ASSERT_EQ(services.textInputs->alive().size(), 1u);
+
+    Services::reset();
+    EXPECT_NE(Services::dialogs(), services.dialogs);
+    auto later = Services::makeTextInput(TextInputLines::Single);
+    EXPECT_EQ(services.textInputs->alive().size(), 1u) << "after a reset, inputs are not recorded";
 }
