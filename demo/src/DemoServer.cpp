@@ -184,8 +184,9 @@ void DemoServer::serveService(const httplib::Request& request, httplib::Response
     if (fault) log_.setFault(seq, Fault::nameOf(fault->kind));
 
     if (fault && fault->kind == FaultKind::Drop) {
-        ConnectionSocket::shutDown(ConnectionSocket::find(request));
+        // Logged before the socket closes: the client may read the log as soon as it sees the end.
         log_.finish(seq, "dropped");
+        ConnectionSocket::shutDown(ConnectionSocket::find(request));
         return;
     }
     if (fault && fault->kind == FaultKind::Hang) {
