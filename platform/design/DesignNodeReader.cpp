@@ -113,7 +113,8 @@ DesignNode DesignNodeReader::node(pugi::xml_node element) {
     }
     if (element.attribute("tint")) n.tint = color(element, "tint");
     n.touchable = flag(element, "touchable", true);
-    n.childrenTouchable = flag(element, "childrenTouchable", true);
+    // A button takes the touch itself, whatever part of its states is under the finger.
+    n.childrenTouchable = flag(element, "childrenTouchable", kind != "button");
     n.mask = element.attribute("mask").value();
 
     if (kind == "container" || kind == "clip") {

@@ -11,6 +11,7 @@
 #include "platform/display/Clip.h"
 #include "platform/display/Container.h"
 #include "platform/display/Shape.h"
+#include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "platform/time/FrameLoop.h"
 
@@ -312,3 +313,14 @@ TEST(DesignBuild, TextFieldsTakeTheirSettingsAndHtml) {
 }
 
 }  // namespace
+
+TEST_F(DesignBuildTest, AButtonFromTheDesignTakesTheTouchItself) {
+    auto stage = std::make_shared<Stage>(640, 200);
+    auto bar = library.build<TopBar>("TopBar");
+    ASSERT_NE(bar, nullptr);
+    stage->addChild(bar);
+    // Over the up state's drawing, and over the larger hit area only.
+    EXPECT_EQ(stage->targetAt(20, 20), bar->back.get());
+    EXPECT_EQ(stage->targetAt(85, 85), bar->back.get());
+    EXPECT_FALSE(bar->back->childrenTouchable());
+}
