@@ -1,0 +1,484 @@
+#include "main/ScrollableMovie.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "main/ScrollBlitMask.h"
+#include "platform/design/DesignChild.h"
+#include "platform/design/DesignLibrary.h"
+#include "platform/display/Stage.h"
+#include "platform/tween/ThrowTween.h"
+#include "platform/tween/Tween.h"
+
+using platform::PointerEvent;
+using platform::Tween;
+using platform::TweenProperty;
+
+namespace {
+
+constexpr double INDICATOR_FADE_SECONDS = 1.0 / 8;
+constexpr double INDICATOR_MARGIN = 3;
+constexpr double RETURN_SECONDS = 0.1;
+
+double finiteOrZero(double value) {
+    return std::isfinite(value) ? value : 0;
+}
+
+}  // namespace
+
+ScrollableMovie::ScrollableMovie() {
+    auto background = std::make_shared<platform::Shape>();
+    background->setName("bg_mc");
+    bg_mc = background;
+    backgroundFill_ = background;
+    addChild(background);
+
+    points_mc = std::make_shared<platform::Container>();
+    points_mc->setName("points_mc");
+    addChild(points_mc);
+
+    hit_mc = std::make_shared<platform::Shape>();
+    hit_mc->setName("hit_mc");
+    addChild(hit_mc);
+
+    scroll_mc = platform::DesignLibrary::instance().build("scrollMovie");
+    if (!scroll_mc) scroll_mc = std::make_shared<platform::Container>();
+    scroll_mc->setName("scroll_mc");
+    scroll_mc->setTouchable(false);
+    scroll_mc->setChildrenTouchable(false);
+    addChild(scroll_mc);
+    thumb_ = platform::findChild(*scroll_mc, "thumb_mc");
+    if (thumb_) {
+        thumbDesignY_ = thumb_->y();
+        thumbDesignHeight_ = thumb_->height();
+    }
+
+    attachFrameUpdate();
+    scroll_mc->setVisible(SCROLL_ENABLED);
+    scroll_mc->setAlpha(0);
+}
+
+ScrollableMovie::~ScrollableMovie() {
+    detachStageHandlers();
+    detachFrameUpdate();
+    if (visibilityTask_) platform::FrameLoop::instance().cancel(visibilityTask_);
+    blitMask.reset();
+}
+
+void ScrollableMovie::onDesignBuilt() {
+    std::shared_ptr<platform::DisplayObject> designed;
+    for (const auto& part : children()) {
+        if (part->name() == "bg_mc" && part != backgroundFill_) {
+            designed = part;
+            break;
+        }
+    }
+    if (designed && bg_mc != designed) {
+        if (bg_mc) removeChild(*bg_mc);
+        bg_mc = designed;
+        backgroundFill_ = std::dynamic_pointer_cast<platform::Shape>(designed);
+        if (!backgroundFill_) {
+            if (auto holder = std::dynamic_pointer_cast<platform::Container>(designed)) {
+                backgroundFill_ = std::make_shared<platform::Shape>();
+                holder->addChildAt(backgroundFill_, 0);
+            }
+        }
+    } else if (bg_mc) {
+        addChild(bg_mc);
+    }
+    addChild(points_mc);
+    addChild(hit_mc);
+    addChild(scroll_mc);
+}
+
+void ScrollableMovie::paintRect(platform::Shape& shape, std::uint32_t rgb, double alpha,
+                                double width, double height) {
+    shape.clear();
+    shape.beginFill(rgb, alpha);
+    shape.drawRect(0, 0, width, height);
+    shape.endFill();
+}
+
+void ScrollableMovie::init(double width, double height, double visibleHeight, double scale) {
+    if (backgroundFill_) paintRect(*backgroundFill_, 0xFFFFFF, 1, width, height);
+    paintRect(*hit_mc, 0x000000, 0, width, visibleHeight);
+    if (!hit_mc->hasEventListener(PointerEvent::DOWN)) {
+        hit_mc->addEventListener(PointerEvent::DOWN, [this](platform::Event& event) {
+            mDown(static_cast<PointerEvent&>(event));
+        });
+    }
+
+    // A part too small for a 3-pixel border keeps plain scaling.
+    platform::Rect bounds = scroll_mc->localBounds();
+    double border = INDICATOR_MARGIN;
+    if (bounds.width > 2 * border && bounds.height > 2 * border)
+        scroll_mc->setScale9Grid(platform::Rect{bounds.x + border, bounds.y + border,
+                                                bounds.width - 2 * border,
+                                                bounds.height - 2 * border});
+    scroll_mc->setScaleX(scale);
+    scroll_mc->setScaleY(scale);
+    scroll_mc->setX(touchX() + touchWidth() - scroll_mc->width() - INDICATOR_MARGIN);
+    scroll_mc->setY(INDICATOR_MARGIN);
+    scroll_mc->setHeight(visibleHeight - 2 * INDICATOR_MARGIN);
+
+    inited = true;
+}
+
+void ScrollableMovie::setParam(const std::string& key, std::any value) {
+    extraData_[key] = std::move(value);
+}
+
+std::any ScrollableMovie::getParam(const std::string& key) const {
+    auto found = extraData_.find(key);
+    return found == extraData_.end() ? std::any() : found->second;
+}
+
+void ScrollableMovie::clear() {
+    blitMask.reset();
+}
+
+void ScrollableMovie::turnOffScroll() {
+    _scrollingTurnedOff = true;
+    detachFrameUpdate();
+}
+
+void ScrollableMovie::turnOnScroll() {
+    _scrollingTurnedOff = false;
+    attachFrameUpdate();
+}
+
+void ScrollableMovie::showScroll(double delay) {
+    Tween::killTweensOf(scroll_mc.get(), {TweenProperty::Alpha});
+    platform::TweenOptions options;
+    options.delay = delay;
+    options.ease = platform::Easing::linear;
+    Tween::to(*scroll_mc, INDICATOR_FADE_SECONDS, {{TweenProperty::Alpha, 1}}, options);
+}
+
+double ScrollableMovie::showMe(double delay) {
+    _showed = true;
+    setVisibleAfter(true, delay);
+    return delay;
+}
+
+double ScrollableMovie::hideMe(double delay) {
+    _showed = false;
+    setVisibleAfter(false, delay);
+    removeBlitMask();
+    return delay;
+}
+
+void ScrollableMovie::setVisibleAfter(bool shown, double delay) {
+    auto& loop = platform::FrameLoop::instance();
+    if (visibilityTask_) loop.cancel(visibilityTask_);
+    visibilityTask_ = 0;
+    if (delay <= 0) {
+        setVisible(shown);
+        return;
+    }
+    // Keyed on the page, so that killing the page's tweens cancels it too.
+    const void* key = static_cast<const platform::DisplayObject*>(this);
+    visibilityTask_ = platform::DelayedCall::call(key, delay * 1000, [this, shown] {
+        visibilityTask_ = 0;
+        setVisible(shown);
+    });
+}
+
+void ScrollableMovie::scrollToMax() {
+    detachStageHandlers();
+    _scrolling = false;
+    if (!visible() || _scrollingTurnedOff) return;
+    if (contentHeight() <= touchHeight() && !_scrollingAlways) return;
+    throwAxis(TweenProperty::Y, SCROLL_TO_MAX_VELOCITY, verticalBounds(Centring::Ignored));
+}
+
+void ScrollableMovie::scrollEFr() {
+    if (scroll_mc->visible()) updateIndicator();
+}
+
+void ScrollableMovie::updateIndicator() {
+    if (!thumb_) return;
+    double touch = touchHeight();
+    double content = contentHeight();
+    double share = content > 0 ? std::min(1.0, touch / content) : 1.0;
+    thumb_->setHeight(thumbDesignHeight_ * share);
+    double farEnd = touchY() + touch - content + scrollGap;
+    double nearEnd = touchY();
+    double position = nearEnd != farEnd ? 1 - (points_mc->y() - farEnd) / (nearEnd - farEnd) : 0;
+    position = std::clamp(finiteOrZero(position), 0.0, 1.0);
+    thumb_->setY(thumbDesignY_ + (thumbDesignHeight_ - thumb_->height()) * position);
+}
+
+void ScrollableMovie::resetScroll(ScrollReset reset) {
+    Tween::killTweensOf(points_mc.get());
+    if (reset == ScrollReset::Instant) {
+        mUp(nullptr);
+        Tween::killTweensOf(points_mc.get());
+        if (_horizontalScroll) points_mc->setX(0);
+        if (_verticalScroll) points_mc->setY(0);
+    } else {
+        detachStageHandlers();
+        _scrolling = false;
+        std::vector<platform::PropertyValue> home;
+        if (_horizontalScroll) home.push_back({TweenProperty::X, 0});
+        if (_verticalScroll) home.push_back({TweenProperty::Y, 0});
+        if (!home.empty()) {
+            platform::TweenOptions options;
+            options.ease = platform::Easing::easeOutCubic;
+            Tween::to(*points_mc, RETURN_SECONDS, std::move(home), options);
+        }
+    }
+    wasScrolled = false;
+    wasSwiped = false;
+}
+
+void ScrollableMovie::stopScroll() {
+    platform::Point pointer =
+        stage() ? platform::Point{stage()->pointerX(), stage()->pointerY()} : platform::Point{};
+    PointerEvent release(PointerEvent::UP, pointer.x, pointer.y, nowMs());
+    mUp(&release);
+
+    auto settle = [this](TweenProperty axis, double start, double size, double contentSize,
+                         double position, Align align) {
+        double target = position;
+        if (contentSize <= size)
+            target = align == Align::Center ? start + (size - contentSize) / 2 : start;
+        else if (align != Align::Center && position < std::trunc(start + size - contentSize))
+            target = std::trunc(start + size - contentSize);
+        if (target == position) return;
+        Tween::killTweensOf(points_mc.get(), {axis});
+        if (axis == TweenProperty::X)
+            points_mc->setX(target);
+        else
+            points_mc->setY(target);
+    };
+    settle(TweenProperty::X, touchX(), touchWidth(), contentWidth(), points_mc->x(), _alignX);
+    settle(TweenProperty::Y, touchY(), touchHeight(), contentHeight(), points_mc->y(), _alignY);
+}
+
+void ScrollableMovie::updateMousePosition() {
+    curX = points_mc->x();
+    curY = points_mc->y();
+    platform::Point pointer = pointerInTouchArea();
+    mX = pointer.x;
+    mY = pointer.y;
+}
+
+void ScrollableMovie::mDown(PointerEvent& event) {
+    Tween::killTweensOf(points_mc.get());
+    attachStageHandlers(false);
+    if (_scrollingTurnedOff) return;
+
+    curX = points_mc->x();
+    curY = points_mc->y();
+    platform::Point pointer = hit_mc->globalToLocal({event.stageX(), event.stageY()});
+    mX = pointer.x;
+    mY = pointer.y;
+    wasScrolled = false;
+    wasSwiped = false;
+    wasScrolledCountX = 0;
+    wasScrolledCountY = 0;
+    newerSample_ = {curX, curY, nowMs()};
+    olderSample_ = newerSample_;
+
+    attachStageHandlers(true);
+    _scrolling = true;
+
+    blitMask.reset();
+    if (_useBlitMask)
+        blitMask = std::make_unique<ScrollBlitMask>(
+            points_mc, platform::Rect{touchX(), touchY(), touchWidth(), touchHeight()});
+    showScroll();
+}
+
+void ScrollableMovie::mMove(PointerEvent& event) {
+    platform::Point pointer = hit_mc->globalToLocal({event.stageX(), event.stageY()});
+    double nx = curX + (pointer.x - mX);
+    double ny = curY + (pointer.y - mY);
+    AxisBounds vertical = verticalBounds();
+    AxisBounds horizontal = horizontalBounds();
+    bool tallerThanTouch = contentHeight() > touchHeight();
+    bool widerThanTouch = contentWidth() > touchWidth();
+
+    if (_verticalScroll) {
+        if (ny > vertical.upper) {
+            ny = getAverage(ny, vertical.upper);
+            topReached();
+        } else if (ny < vertical.lower && tallerThanTouch) {
+            ny = getAverage(ny, vertical.lower);
+            bottomReached();
+        } else if (ny < vertical.upper && !tallerThanTouch) {
+            ny = getAverage(ny, vertical.upper);
+            bottomReached();
+        }
+    }
+    if (_horizontalScroll) {
+        if (nx > horizontal.upper) {
+            nx = getAverage(nx, horizontal.upper);
+            leftReached();
+        } else if (nx < horizontal.lower && widerThanTouch) {
+            nx = getAverage(nx, horizontal.lower);
+            rightReached();
+        } else if (nx < horizontal.upper && !widerThanTouch) {
+            nx = getAverage(nx, horizontal.upper);
+            rightReached();
+        }
+    }
+
+    if (!visible() || _scrollingTurnedOff) return;
+    bool fitsVertically = !tallerThanTouch && !_scrollingAlways;
+    bool fitsHorizontally = !widerThanTouch && !_scrollingAlways;
+    if (fitsVertically && !_horizontalScroll) return;
+    if (fitsHorizontally && !_verticalScroll) return;
+    if (fitsVertically && fitsHorizontally && _horizontalScroll) return;
+
+    olderSample_ = newerSample_;
+    newerSample_ = {points_mc->x(), points_mc->y(), nowMs()};
+
+    wasScrolledCountX = std::abs(curX - nx);
+    wasScrolledCountY = std::abs(curY - ny);
+    if (wasScrolledCountX >= SCROLL_MIN) wasSwiped = true;
+    if (wasScrolledCountY >= SCROLL_MIN) wasScrolled = true;
+    if (wasSwiped) wasScrolled = true;
+
+    if (_horizontalScroll) points_mc->setX(std::trunc(nx));
+    if (_verticalScroll) points_mc->setY(std::trunc(ny));
+
+    if (blitMask) blitMask->refresh();
+    scrollCheck();
+}
+
+void ScrollableMovie::mUp(PointerEvent*) {
+    detachStageHandlers();
+    _scrolling = false;
+
+    if (!visible() || _scrollingTurnedOff) return;
+    bool fitsVertically = contentHeight() <= touchHeight() && !_scrollingAlways && _verticalScroll;
+    bool fitsHorizontally =
+        contentWidth() <= touchWidth() && !_scrollingAlways && _horizontalScroll;
+    if (fitsVertically && !_horizontalScroll) return;
+    if (fitsHorizontally && !_verticalScroll) return;
+    if (fitsVertically && fitsHorizontally) return;
+
+    // A release in the same millisecond as the older sample has no elapsed time: no velocity.
+    double elapsedSeconds = (nowMs() - olderSample_.timeMs) / 1000;
+    double velocityX = 0;
+    double velocityY = 0;
+    if (elapsedSeconds > 0) {
+        velocityX = finiteOrZero((points_mc->x() - olderSample_.x) / elapsedSeconds);
+        velocityY = finiteOrZero((points_mc->y() - olderSample_.y) / elapsedSeconds);
+    }
+
+    AxisBounds vertical = verticalBounds();
+    AxisBounds horizontal = horizontalBounds();
+    if (_useBlitMask) {
+        throwAxis(TweenProperty::Y, velocityY, vertical);
+        return;
+    }
+    if (_horizontalScroll) throwAxis(TweenProperty::X, velocityX, horizontal);
+    if (_verticalScroll) throwAxis(TweenProperty::Y, velocityY, vertical);
+}
+
+void ScrollableMovie::removeBlitMask() {
+    _useBlitMask = false;
+    blitMask.reset();
+}
+
+void ScrollableMovie::throwAxis(TweenProperty axis, double velocity, const AxisBounds& bounds) {
+    platform::ThrowOptions options;
+    options.velocity = finiteOrZero(velocity);
+    options.min = bounds.lower;
+    options.max = bounds.upper;
+    options.resistance = THROW_RESISTANCE;
+    options.ease = platform::Easing::easeOutQuint;
+    options.minDuration = THROW_MIN_DURATION;
+    options.maxDuration = THROW_MAX_DURATION;
+    options.overshootTolerance = THROW_OVERSHOOT;
+    platform::ThrowTween::to(*points_mc, axis, options);
+}
+
+double ScrollableMovie::touchX() const {
+    return hit_mc->x();
+}
+double ScrollableMovie::touchY() const {
+    return hit_mc->y();
+}
+double ScrollableMovie::touchWidth() const {
+    return hit_mc->width();
+}
+double ScrollableMovie::touchHeight() const {
+    return hit_mc->height();
+}
+double ScrollableMovie::contentWidth() const {
+    return points_mc->width();
+}
+double ScrollableMovie::contentHeight() const {
+    return points_mc->height();
+}
+
+ScrollableMovie::AxisBounds ScrollableMovie::axisBounds(double start, double size,
+                                                        double contentSize, Align align) const {
+    if (contentSize <= size) {
+        double position = align == Align::Center ? start + (size - contentSize) / 2 : start;
+        return {position, position};
+    }
+    return {start, start + size - contentSize + scrollGap};
+}
+
+ScrollableMovie::AxisBounds ScrollableMovie::verticalBounds(Centring centring) const {
+    Align align = centring == Centring::Ignored ? Align::Start : _alignY;
+    return axisBounds(touchY(), touchHeight(), contentHeight(), align);
+}
+
+ScrollableMovie::AxisBounds ScrollableMovie::horizontalBounds(Centring centring) const {
+    Align align = centring == Centring::Ignored ? Align::Start : _alignX;
+    return axisBounds(touchX(), touchWidth(), contentWidth(), align);
+}
+
+platform::Point ScrollableMovie::pointerInTouchArea() const {
+    if (!stage()) return {mX, mY};
+    return hit_mc->globalToLocal({stage()->pointerX(), stage()->pointerY()});
+}
+
+bool ScrollableMovie::attachStageHandlers(bool withMove) {
+    platform::Stage* current = stage();
+    if (!current) return false;
+    auto held = stage_.lock();
+    if (held.get() != current) {
+        detachStageHandlers();
+        stage_ = current->weak_from_this();
+        held = stage_.lock();
+        if (!held) return false;
+    }
+    if (!stageUpListener_) {
+        stageUpListener_ = held->addEventListener(PointerEvent::UP, [this](platform::Event& event) {
+            mUp(static_cast<PointerEvent*>(&event));
+        });
+    }
+    if (withMove && !stageMoveListener_) {
+        stageMoveListener_ = held->addEventListener(
+            PointerEvent::MOVE,
+            [this](platform::Event& event) { mMove(static_cast<PointerEvent&>(event)); });
+    }
+    return true;
+}
+
+void ScrollableMovie::detachStageHandlers() {
+    if (auto held = stage_.lock()) {
+        if (stageMoveListener_) held->removeEventListener(PointerEvent::MOVE, stageMoveListener_);
+        if (stageUpListener_) held->removeEventListener(PointerEvent::UP, stageUpListener_);
+    }
+    stageMoveListener_ = 0;
+    stageUpListener_ = 0;
+}
+
+void ScrollableMovie::attachFrameUpdate() {
+    auto& loop = platform::FrameLoop::instance();
+    if (frameListener_ && loop.hasEnterFrame(frameListener_)) return;
+    frameListener_ = loop.addEnterFrame([this] { scrollEFr(); });
+}
+
+void ScrollableMovie::detachFrameUpdate() {
+    if (frameListener_) platform::FrameLoop::instance().removeEnterFrame(frameListener_);
+    frameListener_ = 0;
+}

@@ -1,0 +1,142 @@
+#include "main/Index.h"
+#include "main/lx/IndexLX.h"
+#include "main/lx/MainLX.h"
+#include "main/lx/PremiumInfo.h"
+
+using platform::JsonValue;
+
+// The arrival at Home and the return to the account screen, the login gate and the end of the
+// account step and of the first-launch carousel.
+
+void MainLX::goHome(Direction way) {
+    if (hcover_mc && !IndexLX::TOKEN.empty() && hcover_mc->showMe()) {
+        // Once per login the cover comes first; its closing opens Home again, going back.
+        arthuntData_mc->setWasLaunched(false);
+        return;
+    }
+    if (hscroll_ == PageId::HOME) return;
+    home_mc->setWasLaunched(true);
+    if (!slide(PageId::HOME, way)) return;
+    topLX_->titleNum(-1);
+    topLX_->enableAvatar(true, TopLX::CENTER);
+    topLX_->enableHomeButton(false);
+    topLX_->enableBackButton(false);
+    topLX_->listButton2(true);
+    topLX_->setSubMode(false);
+    galleries_mc->setParam("paid", 1);
+    home_mc->showMap(HSCROLL_TIME);
+    near_mc->showGalleries(true);
+    _galleryHomeActivated = false;
+
+    // At most one arrival pop-up, by the first rule that applies.
+    const bool signedIn = !IndexLX::TOKEN.empty();
+    const double popupDelay = 1.2 * HSCROLL_TIME;
+    if (featuredExhibits_mc && !featuredExhibits_mc->dataLoaded()) {
+        featuredExhibits_mc->build(key("home", "featured-exhibit"));
+    } else if (featuredExhibits_mc && !featuredExhibits_mc->wasLaunched()) {
+        featuredExhibits_mc->setWasLaunched(true);
+        featuredExhibits_mc->showMe(popupDelay);
+    } else if (tempInfo_mc && !tempInfo_mc->wasLaunched() && tempInfo_mc->checkPass()) {
+        temPointClosed();
+    } else if (tempInfo_mc && tempInfo_mc->wasLaunched() && !tempInfo_mc->checkPass()) {
+        temPointClosed();
+    } else if (tempInfo_mc && !tempInfo_mc->wasLaunched() && signedIn) {
+        tempInfo_mc->build(key("selected-for-you", "src"));
+        tempInfo_mc->showMe(popupDelay);
+        tempInfo_mc->setWasLaunched(true);
+    } else if (!tempInfo_mc) {
+        temPointClosed();
+    }
+
+    if (IndexLX::LOCAL_MODE) {
+        geoData_.latitude = 40.785091;
+        geoData_.longitude = -73.968285;
+        geoData_.inited = true;
+        home_mc->enableGeoSensitive(true);
+    }
+}
+
+void MainLX::goRegistration(LogOut logOut, Direction way) {
+    if (hscroll_ == PageId::REGISTER) return;
+    if (!slide(PageId::REGISTER, way)) return;
+    register_mc->build(section("register"), logOut == LogOut::Yes);
+    if (featuredExhibits_mc) featuredExhibits_mc->setWasLaunched(false);
+    if (logOut == LogOut::Yes) {
+        if (tempInfo_mc) tempInfo_mc->setWasLaunched(false);
+        if (hcover_mc) hcover_mc->reset();
+        home_mc->reset();
+        profile_mc->reset();
+        gmap_mc->setSection(0);
+    }
+    arthuntData_mc->setWasLaunched(false);
+    home_mc->enableGameButton(false);
+    topLX_->titleNum(-1);
+    topLX_->enableQuestionButton(true);
+    topLX_->enableHomeButton(false);
+    if (topLX_->visible()) topLX_->hideMe();
+    if (bottom_mc->visible()) bottom_mc->hideMe();
+}
+
+bool MainLX::needToLogin() {
+    if (!IndexLX::TOKEN.empty()) return false;
+    continueAfterLogin_ = hscroll_;
+    listClick(nullptr, "log-in");
+    return true;
+}
+
+void MainLX::registrationCompleted(const BMParams& params) {
+    topLX_->setLoggedIn(params.isTrue("finished"));
+    topLX_->showMe();
+    if (!IndexLX::TOKEN.empty()) {
+        PremiumInfo::getInstance()->setConfig(conf_.childText("server"), section("purchases"));
+        workInfo_mc->reset();
+    }
+    const Direction back = Direction::Back;
+    if (params.isTrue("continue_case") && continueAfterLogin_ > -1) {
+        switch (continueAfterLogin_) {
+            case PageId::GALLERY_HOME:
+                goGalleryHome(std::nullopt, back);
+                break;
+            case PageId::EXHIBIT_INFO:
+                goExhibitInfo({}, back);
+                break;
+            case PageId::GALLERY_INFO:
+                goGalleryInfo({}, std::nullopt, back);
+                break;
+            case PageId::WORK_INFO:
+                goWorkInfo(std::nullopt, back);
+                break;
+            case PageId::TOURS:
+                goTours(back);
+                break;
+            case PageId::MAP:
+                goGalleryMap(0, -1, -1, back);
+                break;
+            default:
+                goHome();
+                break;
+        }
+    } else {
+        goHome();
+    }
+    continueAfterLogin_ = -1;
+    // FIXME: the home start (location updates) follows 1/8 s later once it is in the
+    // controller.
+}
+
+void MainLX::skipSelect() {
+    if (onboarding_mc) {
+        onboarding_mc->destroy();
+        onboarding_mc->hideMe();
+        if (onboarding_mc->parent() == this) removeChild(*onboarding_mc);
+        onboarding_mc.reset();
+    }
+    if (SKIP_LOGIN) {
+        register_mc->build(section("register"));
+        BMParams guest;
+        guest.set("finished", false);
+        registrationCompleted(guest);
+    } else {
+        goRegistration();
+    }
+}

@@ -1,0 +1,3 @@
+#include "main/lx/More.h"
+
+More::More() : StandInPage("More") {}

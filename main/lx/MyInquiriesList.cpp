@@ -1,0 +1,3 @@
+#include "main/lx/MyInquiriesList.h"
+
+MyInquiriesList::MyInquiriesList() : ObjectsList("My inquiries") {}

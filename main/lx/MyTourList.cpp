@@ -1,0 +1,3 @@
+#include "main/lx/MyTourList.h"
+
+MyTourList::MyTourList() : ObjectsList("My tour") {}

@@ -1,0 +1,3 @@
+#include "main/lx/ObjectsListWithTabs.h"
+
+ObjectsListWithTabs::ObjectsListWithTabs() : ObjectsList("List with tabs") {}

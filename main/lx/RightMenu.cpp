@@ -1,0 +1,3 @@
+#include "main/lx/RightMenu.h"
+
+RightMenu::RightMenu() : StandInOverlay("Side panel") {}

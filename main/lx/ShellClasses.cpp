@@ -1,0 +1,127 @@
+#include "main/lx/ShellClasses.h"
+
+#include "main/lx/ToolkitBaseClasses.h"
+#include "main/lx/ToolkitWidgetClasses.h"
+
+#include <string>
+#include <vector>
+
+#include "main/lx/IndexLX.h"
+#include "main/lx/MainLX.h"
+#include "main/lx/MyInquiriesList.h"
+#include "main/lx/MyTourList.h"
+#include "platform/design/DesignLibrary.h"
+
+namespace {
+
+struct Binding {
+    const char* className;
+    // Whether the stand-in symbol shows the page look (pages) or nothing (overlays).
+    bool page;
+};
+
+const std::vector<Binding>& standIns() {
+    static const std::vector<Binding> bindings = {{"RegisterSteps", true},
+                                                  {"Home2", true},
+                                                  {"ObjectsListWithTabs", true},
+                                                  {"GalleryHome", true},
+                                                  {"ObjectsList", true},
+                                                  {"ArtistInfo", true},
+                                                  {"ExhibitInfo", true},
+                                                  {"GalleryInfo", true},
+                                                  {"WorkInfo", true},
+                                                  {"CalendarList", true},
+                                                  {"GuestbookWin", true},
+                                                  {"Profile", true},
+                                                  {"Notes", true},
+                                                  {"SearchInfo", true},
+                                                  {"Tours", true},
+                                                  {"Search2", true},
+                                                  {"GalleriesMap", true},
+                                                  {"NotesList", true},
+                                                  {"GalleriesNearWin", true},
+                                                  {"More", true},
+                                                  {"About", true},
+                                                  {"MyTourList", true},
+                                                  {"MyInquiriesList", true},
+                                                  {"TourRequest", true},
+                                                  {"ArthuntData", true},
+                                                  {"WelcomeLX", false},
+                                                  {"BottomLX", false},
+                                                  {"RightMenu", false},
+                                                  {"HomeCover", false},
+                                                  {"FeaturedExhibits", false},
+                                                  {"SelectedForYou2", false},
+                                                  {"ArthuntMultiwindows", false},
+                                                  {"MapSelector", false},
+                                                  {"OnBoarding", true}};
+    return bindings;
+}
+
+template <typename T>
+void bind(platform::DesignLibrary& library, const char* name) {
+    library.registerClass(name, [] { return std::make_shared<T>(); });
+}
+
+}  // namespace
+
+void ShellClasses::registerAll(platform::DesignLibrary& library) {
+    // The toolkit's parts that the pages and the controller place.
+    ToolkitBaseClasses::registerAll(library);
+    ToolkitWidgetClasses::registerAll(library);
+    bind<IndexLX>(library, "IndexLX");
+    bind<MainLX>(library, "MainLX");
+    bind<TopLX>(library, "TopLX");
+    bind<CoverLX>(library, "CoverLX");
+    bind<RegisterSteps>(library, "RegisterSteps");
+    bind<Home2>(library, "Home2");
+    bind<ObjectsListWithTabs>(library, "ObjectsListWithTabs");
+    bind<GalleryHome>(library, "GalleryHome");
+    bind<ObjectsList>(library, "ObjectsList");
+    bind<ArtistInfo>(library, "ArtistInfo");
+    bind<ExhibitInfo>(library, "ExhibitInfo");
+    bind<GalleryInfo>(library, "GalleryInfo");
+    bind<WorkInfo>(library, "WorkInfo");
+    bind<CalendarList>(library, "CalendarList");
+    bind<GuestbookWin>(library, "GuestbookWin");
+    bind<Profile>(library, "Profile");
+    bind<Notes>(library, "Notes");
+    bind<SearchInfo>(library, "SearchInfo");
+    bind<Tours>(library, "Tours");
+    bind<Search2>(library, "Search2");
+    bind<GalleriesMap>(library, "GalleriesMap");
+    bind<NotesList>(library, "NotesList");
+    bind<GalleriesNearWin>(library, "GalleriesNearWin");
+    bind<More>(library, "More");
+    bind<About>(library, "About");
+    bind<MyTourList>(library, "MyTourList");
+    bind<MyInquiriesList>(library, "MyInquiriesList");
+    bind<TourRequest>(library, "TourRequest");
+    bind<ArthuntData>(library, "ArthuntData");
+    bind<WelcomeLX>(library, "WelcomeLX");
+    bind<BottomLX>(library, "BottomLX");
+    bind<RightMenu>(library, "RightMenu");
+    bind<HomeCover>(library, "HomeCover");
+    bind<FeaturedExhibits>(library, "FeaturedExhibits");
+    bind<SelectedForYou2>(library, "SelectedForYou2");
+    bind<ArthuntMultiwindows>(library, "ArthuntMultiwindows");
+    bind<MapSelector>(library, "MapSelector");
+    bind<OnBoarding>(library, "OnBoarding");
+}
+
+void ShellClasses::addMissingSymbols(platform::DesignLibrary& library) {
+    std::string text = "<design>";
+    bool any = false;
+    for (const Binding& binding : standIns()) {
+        if (library.hasSymbol(binding.className)) continue;
+        any = true;
+        const std::string name = binding.className;
+        text += "<symbol name=\"" + name + "\" class=\"" + name + "\">";
+        if (binding.page && library.hasSymbol("StandInLook")) {
+            text += "<instance name=\"look_mc\" symbol=\"StandInLook\"/>";
+        }
+        text += "</symbol>";
+    }
+    text += "</design>";
+    if (any) library.loadText(text, "stand-in pages", {});
+}

@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "main/ConfigDocument.h"
+#include "main/lx/PageId.h"
+#include "platform/device/HeadlessAnalytics.h"
+#include "tests/main/ShellFixture.h"
+
+namespace {
+
+using platform::JsonValue;
+using shelltest::ShellFixture;
+
+class ControllerOpeners : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        prepareController();
+        show(PageId::HOME);
+    }
+    CallLog& logOf(int page) { return *dynamic_cast<CallLog*>(controller().page(page).get()); }
+};
+
+struct AgainCase {
+    const char* name;
+    int page;
+    std::function<void(MainLX&)> open;
+};
+
+TEST_F(ControllerOpeners, OpeningThePageOnScreenChangesNothingNotEvenTheTopBar) {
+    const AgainCase cases[] = {
+        {"galleries", PageId::GALLERIES, [](MainLX& c) { c.goGalleries(); }},
+        {"exhibits", PageId::EXHIBITS, [](MainLX& c) { c.goExhibits(c.conf().child("exhibits")); }},
+        {"exhibit", PageId::EXHIBIT_INFO, [](MainLX& c) { c.goExhibitInfo("http://e/1/"); }},
+        {"works", PageId::WORKS, [](MainLX& c) { c.goWorks(c.conf().child("works-list")); }},
+        {"profile", PageId::PROFILE, [](MainLX& c) { c.goProfile(); }},
+        {"search", PageId::SEARCH, [](MainLX& c) { c.goSearch(); }},
+        {"tours", PageId::TOURS, [](MainLX& c) { c.goTours(); }},
+        {"notes list", PageId::NOTES_LIST, [](MainLX& c) { c.goNotesList(); }},
+        {"about", PageId::ABOUT, [](MainLX& c) { c.goAbout(); }},
+        {"map", PageId::MAP, [](MainLX& c) { c.goGalleryMap(1); }},
+    };
+    for (const AgainCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open(controller());
+        settle();
+        ASSERT_EQ(controller().hscroll(), c.page);
+        const std::size_t calls = logOf(c.page).calls().size();
+        controller().topBar()->titleNum(99);
+        c.open(controller());
+        EXPECT_EQ(logOf(c.page).calls().size(), calls);
+        EXPECT_EQ(controller().topBar()->titleNumber(), 99);
+        EXPECT_FALSE(controller().hscrolling());
+        controller().goHome(Direction::Back);
+        settle();
+    }
+}
+
+TEST_F(ControllerOpeners, TheExceptionsActAlsoOnThePageOnScreen) {
+    MainLX& c = controller();
+    c.goShareGalleryMap(12);
+    settle();
+    c.topBar()->titleNum(99);
+    c.goShareGalleryMap(13);
+    EXPECT_EQ(c.topBar()->titleNumber(), 36) << "the shared map sets its look without a slide";
+    EXPECT_EQ(c.mapPage()->sharedMapId(), 13);
+    EXPECT_FALSE(c.hscrolling());
+
+    c.goSearchInfo("5");
+    settle();
+    c.goSearchInfo("6 7");
+    EXPECT_EQ(c.searchInfoPage()->url(), "http://127.0.0.1:8765/search-info/6%207/");
+    EXPECT_FALSE(c.hscrolling());
+}
+
+TEST_F(ControllerOpeners, GalleryInformationIsUnpaidFromTheProfileMyGalleriesAndSearch) {
+    struct Case {
+        int from;
+        int galleriesPaid;
+        std::optional<bool> paid;
+        bool expected;
+    };
+    for (const Case k :
+         {Case{PageId::PROFILE, 1, std::nullopt, false},
+          Case{PageId::MY_GALLERIES, 1, std::nullopt, false},
+          Case{PageId::SEARCH, 1, std::nullopt, false},
+          Case{PageId::GALLERIES, 1, std::nullopt, true},
+          Case{PageId::GALLERIES, 0, std::nullopt, false}, Case{PageId::SEARCH, 1, true, true},
+          Case{PageId::HOME, 1, false, false}}) {
+        SCOPED_TRACE(k.from);
+        controller().galleriesPage()->setParam("paid", k.galleriesPaid);
+        show(k.from);
+        controller().goGalleryInfoByID(JsonValue(4), Direction::Forward, k.paid);
+        EXPECT_EQ(controller().galleryInfoPage()->paid(), k.expected);
+        EXPECT_EQ(controller().galleryInfoPage()->fromPage(), k.from);
+        settle();
+    }
+}
+
+TEST_F(ControllerOpeners, TheProfileByBackKeepsItsContentButIsStillCountedAndRecordsItsOrigin) {
+    MainLX& c = controller();
+    c.goProfile();
+    settle();
+    EXPECT_EQ(c.profilePage()->callsOf("build").size(), 1u);
+    c.goMyWorks();
+    settle();
+    services.analytics->clear();
+    c.goProfile(Direction::Back);
+    settle();
+    EXPECT_EQ(c.profilePage()->callsOf("build").size(), 1u);
+    EXPECT_EQ(c.profilePage()->fromPage(), PageId::MY_WORKS);
+    ASSERT_EQ(services.analytics->calls().size(), 1u);
+    EXPECT_EQ(services.analytics->calls()[0].text, "profile-page-visit");
+}
+
+TEST_F(ControllerOpeners, APersonalListRebuildsFromANewConfigurationReloadsForwardAndKeepsBack) {
+    MainLX& c = controller();
+    auto list = c.myExhibitsPage();
+    c.goMyExhibits(c.conf().child("profile"));
+    settle();
+    EXPECT_EQ(list->calls().back(), "showMe(0)");
+    EXPECT_EQ(list->callsOf("build").back(), "build(<profile>,my-exhibits,top-align)");
+    c.goHome(Direction::Back);
+    settle();
+    list->clearCalls();
+    c.goMyExhibits();
+    settle();
+    EXPECT_EQ(list->callsOf("reload").size(), 1u);
+    EXPECT_EQ(list->configuration().name(), "profile") << "reloaded from its own configuration";
+    c.goHome(Direction::Back);
+    settle();
+    list->clearCalls();
+    c.goMyExhibits({}, Direction::Back);
+    EXPECT_TRUE(list->callsOf("reload").empty());
+    EXPECT_TRUE(list->callsOf("build").empty());
+}
+
+TEST_F(ControllerOpeners, TheCalendarAndTheArtistsFollowGalleryMode) {
+    MainLX& c = controller();
+    auto calendar = c.calendarPage();
+    c.goCalendar({}, Content::Keep);
+    settle();
+    EXPECT_TRUE(calendar->callsOf("build").empty()) << "keep never rebuilds";
+    c.goHome(Direction::Back);
+    settle();
+    c.goCalendar();
+    settle();
+    EXPECT_EQ(calendar->callsOf("build"), std::vector<std::string>{"build(<calendar>,)"});
+    c.goHome(Direction::Back);
+    settle();
+    c.topBar()->setSubMode(true);
+    c.goCalendar();
+    settle();
+    EXPECT_EQ(calendar->callsOf("build").size(), 1u) << "gallery mode builds only from its own";
+    c.goHome(Direction::Back);
+    settle();
+
+    auto artists = c.artistsPage();
+    c.goArtists();
+    settle();
+    c.goHome(Direction::Back);
+    settle();
+    c.goArtists();
+    settle();
+    EXPECT_EQ(artists->callsOf("build").size(), 1u) << "the same section is kept";
+    c.goHome(Direction::Back);
+    settle();
+    c.topBar()->setSubMode(true);
+    c.goArtists(ConfigDocument::copyWithChild(c.conf().child("artists"), "gallery-id", "5"));
+    settle();
+    EXPECT_EQ(artists->callsOf("build").size(), 2u);
+    EXPECT_EQ(artists->configuration().childText("gallery-id"), "5");
+}
+
+TEST_F(ControllerOpeners, TheGalleriesListKeepsItsRowsGoingBack) {
+    MainLX& c = controller();
+    auto galleries = c.galleriesPage();
+    c.goGalleries(Direction::Forward, GalleryList::Directory);
+    settle();
+    EXPECT_EQ(galleries->getParam("paid").asInt(), 0);
+    EXPECT_EQ(c.topBar()->titleNumber(), 32);
+    c.goHome(Direction::Back);
+    settle();
+    EXPECT_EQ(galleries->getParam("paid").asInt(), 1) << "Home marks the regular list";
+    galleries->clearCalls();
+    c.goGalleries(Direction::Back, GalleryList::Directory);
+    settle();
+    EXPECT_TRUE(galleries->callsOf("build").empty());
+    EXPECT_EQ(c.topBar()->titleNumber(), 32);
+}
+
+TEST_F(ControllerOpeners, TheGalleryHomeTakesItsTitleFromTheRecordAndKeepsItComingBack) {
+    MainLX& c = controller();
+    c.goGalleryHome(*JsonValue::parse(R"({"id": 9, "html-title": "Rue du Bac"})"));
+    settle();
+    EXPECT_EQ(c.topBar()->titleText(), "RUE DU BAC");
+    EXPECT_TRUE(c.topBar()->subMode());
+    EXPECT_TRUE(c.topBar()->homeButtonOn());
+    EXPECT_FALSE(c.topBar()->backButtonOn());
+    EXPECT_EQ(c.topBar()->avatarPosition(), "left");
+    EXPECT_EQ(c.topBar()->listButtonLook(), "none");
+    EXPECT_EQ(c.galleryHomePage()->openingRecord()["visitedPath"].asString(),
+              "http://127.0.0.1:8765/galleries/9/visit/");
+    c.goCalendar();
+    settle();
+    EXPECT_TRUE(c.topBar()->subMode()) << "plain pages opened from there keep gallery mode";
+    c.backClick();
+    settle();
+    EXPECT_EQ(c.hscroll(), PageId::GALLERY_HOME);
+    EXPECT_EQ(c.topBar()->titleText(), "RUE DU BAC");
+    c.goHome();
+    settle();
+    EXPECT_FALSE(c.topBar()->subMode());
+    EXPECT_FALSE(c.galleryHomeActivated());
+}
+
+}  // namespace

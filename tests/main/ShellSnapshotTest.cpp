@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "main/lx/PageId.h"
+#include "platform/render/FrameSurface.h"
+#include "tests/main/ShellFixture.h"
+
+namespace {
+
+using shelltest::ShellFixture;
+
+std::filesystem::path output(const std::string& name) {
+    const auto folder = std::filesystem::path(EASELRY_BINARY_DIR) / "tests" / "main";
+    std::filesystem::create_directories(folder);
+    return folder / name;
+}
+
+class ShellSnapshot : public ShellFixture {
+protected:
+    std::uint32_t rgb(int x, int y) { return host.frame().pixel(x, y) & 0xFFFFFF; }
+    // Whether any pixel of the row band is darker than mid grey.
+    bool hasInk(int top, int bottom, int left, int right) {
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x) {
+                const std::uint32_t c = rgb(x, y);
+                if (((c >> 16) & 0xFF) < 0x80 && ((c >> 8) & 0xFF) < 0x80 && (c & 0xFF) < 0x80) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(ShellSnapshot, TheSplashCoverFillsTheScreenInTheAccentColour) {
+    markLaunchedBefore();
+    startDocument();
+    host.advance(200);
+    ASSERT_TRUE(controller().cover()->visible());
+    ASSERT_TRUE(host.snapshot(output("shell-splash.png").string()));
+    for (auto [x, y] :
+         {std::pair{2, 2}, std::pair{637, 2}, std::pair{2, 1133}, std::pair{637, 1133}}) {
+        EXPECT_EQ(rgb(x, y), 0xF15B29u) << x << "," << y;
+    }
+    // The name is drawn in white across the middle.
+    bool white = false;
+    for (int x = 100; x < 540 && !white; ++x)
+        white = rgb(x, 610) == 0xFFFFFF;
+    EXPECT_TRUE(white);
+}
+
+TEST_F(ShellSnapshot, HomeUnderTheTopBarAfterStartUp) {
+    startToHome();
+    host.advance(500);
+    ASSERT_TRUE(host.snapshot(output("shell-home.png").string()));
+    EXPECT_EQ(rgb(320, 600), 0xFFFFFFu) << "a white page";
+    EXPECT_EQ(rgb(10, 95), rgb(600, 95)) << "the bar's hairline runs across";
+    EXPECT_NE(rgb(10, 95), 0xFFFFFFu);
+    EXPECT_EQ(rgb(320, 30), 0xF15B29u) << "the avatar in the centre";
+    EXPECT_EQ(rgb(590, 30), 0xF15B29u) << "the plus button";
+    EXPECT_TRUE(hasInk(500, 560, 200, 440)) << "the page's name";
+    EXPECT_FALSE(hasInk(0, 90, 0, 140)) << "no back button on Home";
+}
+
+}  // namespace

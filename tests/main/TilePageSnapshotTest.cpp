@@ -1,0 +1,103 @@
+// A scrolling page of picture tiles, fed by the demo server's pictures over real HTTP on
+// 127.0.0.1, drawn headless in the middle of a throw.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "demo/src/DemoServer.h"
+#include "demo/src/HttpLibrary.h"
+#include "platform/data/JsonValue.h"
+#include "tests/main/TilePage.h"
+#include "tests/main/ToolkitTestSupport.h"
+
+namespace {
+
+using tilepage::TilePage;
+
+demo::DemoServer& demoServer() {
+    static demo::DemoServer* server = [] {
+        demo::DemoOptions options;
+        options.dataDirectory = std::string(EASELRY_SOURCE_DIR) + "/demo/data";
+        options.startDay = demo::CalendarDate::parse("2025-05-01");
+        options.clock = [] { return std::string("2025-05-01 12:00:00"); };
+        auto* made = new demo::DemoServer(options);
+        EXPECT_TRUE(made->start()) << made->error();
+        return made;
+    }();
+    return *server;
+}
+
+// The artworks of the demo's first list pages: picture address and title.
+std::vector<TilePage::Item> demoArtworks(std::size_t wanted) {
+    httplib::Client client("127.0.0.1", demoServer().port());
+    std::vector<TilePage::Item> items;
+    for (int page = 1; page <= 5 && items.size() < wanted; ++page) {
+        auto answer = client.Get("/home/artworks/?page=" + std::to_string(page));
+        if (!answer || answer->status != 200) break;
+        auto json = platform::JsonValue::parse(answer->body);
+        if (!json) break;
+        for (const auto& item : (*json)["data"].elements()) {
+            std::string url = item["image"]["src"].asString();
+            if (!url.empty() && items.size() < wanted)
+                items.push_back({url, item["title"].asString()});
+        }
+    }
+    return items;
+}
+
+class TilePageSnapshotTest : public toolkittest::ToolkitFixture {
+protected:
+    void SetUp() override {
+        ToolkitFixture::SetUp();
+        // The real transport: the pictures come from the demo server.
+        platform::HttpClient::instance().setTransport(nullptr);
+    }
+    // Frames on the virtual clock while the downloads run on the real one.
+    bool waitFor(const std::function<bool()>& done) {
+        for (int i = 0; i < 1500 && !done(); ++i) {
+            host->step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        }
+        return done();
+    }
+};
+
+TEST_F(TilePageSnapshotTest, APageOfDemoPicturesMidScroll) {
+    auto items = demoArtworks(30);
+    ASSERT_GE(items.size(), 8u) << "the demo server lists artworks with pictures";
+    host = std::make_unique<platform::HeadlessHost>(640, 1136);
+    auto page = std::make_shared<TilePage>(items);
+    host->stage().addChild(page);
+    page->init(640, 1136, 1136, 1);
+    page->loadTiles();
+    ASSERT_TRUE(waitFor([&] { return page->loadedCount() == static_cast<int>(items.size()); }))
+        << page->loadedCount() << " of " << items.size() << " pictures arrived";
+    host->advance(200);
+
+    // A flick upwards, then the frame a tenth of a second into the throw.
+    host->pointerDown(320, 900);
+    for (int i = 1; i <= 6; ++i) {
+        host->advance(16);
+        host->pointerMove(320, 900 - 45 * i);
+    }
+    host->pointerUp(320, 630);
+    host->advance(100);
+
+    auto bounds = page->verticalBounds();
+    EXPECT_LT(page->contentY(), -200) << "scrolled well down";
+    EXPECT_GT(page->contentY(), bounds.lower) << "not yet at the far end";
+    std::string path = std::string(EASELRY_BINARY_DIR) + "/tile-page-mid-scroll.png";
+    ASSERT_TRUE(host->snapshot(path));
+
+    // Every tile shows a picture, not its placeholder, and the page around them is white.
+    for (const auto& tile : page->tiles) {
+        ASSERT_TRUE(tile->imageBitmap());
+        EXPECT_EQ(tile->imageBitmap()->pixelData()->width(), TilePage::TILE_WIDTH);
+    }
+    const auto& frame = host->frame();
+    EXPECT_EQ(frame.pixel(8, 600) & 0xFFFFFF, 0xFFFFFFu) << "the margin is the page's white";
+    std::cout << "snapshot: " << path << "\n";
+}
+
+}  // namespace

@@ -1,0 +1,304 @@
+#include "ui/ImagesLoader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/net/HttpClient.h"
+#include "platform/pixels/ImageDecoder.h"
+
+using platform::HttpLoader;
+using platform::PixelData;
+
+namespace {
+
+// A large phone screen, until the layout says what this one is.
+constexpr int DEFAULT_LARGEST_WIDTH = 1080;
+constexpr int DEFAULT_LARGEST_HEIGHT = 1920;
+
+struct CacheState {
+    std::vector<std::shared_ptr<ImagesLoaderEntry>> entries;
+    std::shared_ptr<platform::EventDispatcher> channel =
+        std::make_shared<platform::EventDispatcher>();
+    int largestWidth = DEFAULT_LARGEST_WIDTH;
+    int largestHeight = DEFAULT_LARGEST_HEIGHT;
+    std::uint64_t capBytes = ImagesLoader::MAX_CACHE_BYTES;
+};
+
+CacheState& state() {
+    static CacheState cache;
+    return cache;
+}
+
+std::uint64_t pixelBytes(const PixelData& pixels) {
+    return static_cast<std::uint64_t>(pixels.width()) *
+           static_cast<std::uint64_t>(pixels.height()) * 4;
+}
+
+// The picture decoded and, when larger, reduced so that it just covers the largest size shown.
+std::shared_ptr<PixelData> decodeForDisplay(std::span<const std::uint8_t> bytes, int width,
+                                            int height) {
+    auto pixels = platform::ImageDecoder::decode(bytes, width, height);
+    if (!pixels || pixels->isEmpty()) return nullptr;
+    double cover = std::max(static_cast<double>(width) / pixels->width(),
+                            static_cast<double>(height) / pixels->height());
+    if (!(cover < 1)) return pixels;
+    int reducedWidth = std::max(1, static_cast<int>(std::ceil(pixels->width() * cover - 1e-9)));
+    int reducedHeight = std::max(1, static_cast<int>(std::ceil(pixels->height() * cover - 1e-9)));
+    auto reduced = PixelData::create(reducedWidth, reducedHeight, pixels->transparency(), 0);
+    if (reduced->isEmpty()) return pixels;
+    PixelData::DrawOptions options;
+    options.matrix = {static_cast<double>(reducedWidth) / pixels->width(),   0, 0,
+                      static_cast<double>(reducedHeight) / pixels->height(), 0, 0};
+    options.smoothing = platform::Smoothing::On;
+    reduced->draw(*pixels, options);
+    return reduced;
+}
+
+std::shared_ptr<platform::Bitmap> whitePixel() {
+    return std::make_shared<platform::Bitmap>(
+        PixelData::create(1, 1, platform::Transparency::Opaque, 0xFFFFFFFF));
+}
+
+}  // namespace
+
+ImagesLoader::EntryPointer ImagesLoader::find(const std::string& path) {
+    for (const auto& entry : state().entries)
+        if (entry->path == path) return entry;
+    return nullptr;
+}
+
+ImagesLoader::EntryPointer ImagesLoader::findLoaded(const std::string& path) {
+    for (const auto& entry : state().entries)
+        if (entry->path == path && entry->loaded) return entry;
+    return nullptr;
+}
+
+ImagesLoader::EntryPointer ImagesLoader::findByLoader(const HttpLoader* loader) {
+    for (const auto& entry : state().entries)
+        if (entry->loader.get() == loader) return entry;
+    return nullptr;
+}
+
+void ImagesLoader::loadImage(const std::string& path, Pin pin, Keep keep) {
+    if (EntryPointer found = find(path)) {
+        if (found->loaded) announceLoaded(found);
+        return;
+    }
+    auto entry = std::make_shared<ImagesLoaderEntry>();
+    entry->path = path;
+    entry->special = pin == Pin::Pinned;
+    entry->outside = keep == Keep::Download;
+    state().entries.push_back(entry);
+    startDownload(entry);
+}
+
+void ImagesLoader::startDownload(const EntryPointer& entry) {
+    entry->loader = HttpLoader::create();
+    const HttpLoader* loader = entry->loader.get();
+    // Reports name their download; the entry is looked up again each time, since it may have
+    // gone (reset) while the report was on its way.
+    entry->loader->onProgress([loader](const platform::HttpProgressEvent& event) {
+        progress(loader, event.loaded(), event.total());
+    });
+    entry->loader->onComplete(
+        [loader](const platform::HttpCompleteEvent& event) { complete(loader, event.status()); });
+    entry->loader->onError([loader](const platform::HttpErrorEvent&) {
+        if (EntryPointer found = findByLoader(loader)) fail(found);
+    });
+
+    long timeoutMs = platform::HttpClient::instance().settings().totalTimeoutMs;
+    if (timeoutMs > 0) {
+        auto& loop = platform::FrameLoop::instance();
+        std::weak_ptr<ImagesLoaderEntry> weak = entry;
+        entry->timeout = loop.schedule(loop.nowMs() + static_cast<double>(timeoutMs), [weak] {
+            EntryPointer held = weak.lock();
+            if (!held || held->loaded) return;
+            held->timeout = 0;
+            if (held->loader) held->loader->close();
+            fail(held);
+        });
+    }
+
+    platform::HttpRequest request;
+    request.url = entry->path;
+    entry->loader->load(request);
+}
+
+void ImagesLoader::progress(const HttpLoader* loader, std::uint64_t loaded, std::uint64_t total) {
+    EntryPointer entry = findByLoader(loader);
+    if (!entry || entry->loaded) return;
+    entry->fileBytes = std::max(total, loaded);
+    double status = total > 0 ? std::min(1.0, static_cast<double>(loaded) / total) : 0.0;
+    auto event = ImagesLoaderEvent::loading(entry->path, status);
+    dispatchEvent(event);
+}
+
+void ImagesLoader::complete(const HttpLoader* loader, int status) {
+    EntryPointer entry = findByLoader(loader);
+    if (!entry || entry->loaded) return;
+    bool answered = status >= 200 && status < 300;
+    if (!answered) {
+        fail(entry);
+        return;
+    }
+    entry->fileBytes = entry->loader->bytes().size();
+    if (!entry->outside) {
+        auto pixels =
+            decodeForDisplay(entry->loader->bytes(), state().largestWidth, state().largestHeight);
+        if (!pixels) {
+            fail(entry);
+            return;
+        }
+        entry->bmp = std::move(pixels);
+        entry->size = entry->fileBytes + pixelBytes(*entry->bmp);
+        // The picture is what the entry keeps; the download and its copy of the bytes go.
+        entry->loader.reset();
+    } else {
+        entry->size = entry->fileBytes;
+    }
+    finish(entry);
+    announceLoaded(entry);
+    checkCap();
+}
+
+void ImagesLoader::fail(const EntryPointer& entry) {
+    if (entry->loaded) return;
+    entry->bmp = PixelData::create(0, 0);
+    entry->size = entry->fileBytes;
+    finish(entry);
+    if (entry->loader) entry->loader->close();
+    announceLoaded(entry);
+    // Not kept: the next request of this URL downloads again.
+    removeEntry(entry);
+}
+
+void ImagesLoader::finish(const EntryPointer& entry) {
+    entry->loaded = true;
+    if (entry->timeout) platform::FrameLoop::instance().cancel(entry->timeout);
+    entry->timeout = 0;
+}
+
+void ImagesLoader::announceLoaded(const EntryPointer& entry) {
+    EntryPointer held = entry;
+    auto event = ImagesLoaderEvent::loaded(held->path, held->outside ? nullptr : held->bmp,
+                                           held->outside ? held->loader : nullptr);
+    dispatchEvent(event);
+}
+
+void ImagesLoader::removeEntry(const EntryPointer& entry) {
+    auto& entries = state().entries;
+    entries.erase(std::remove(entries.begin(), entries.end(), entry), entries.end());
+}
+
+void ImagesLoader::checkCap() {
+    if (totalBytes() <= state().capBytes) return;
+    // Over a snapshot: the oldest request first, the newest arrival among them.
+    auto candidates = state().entries;
+    for (const auto& entry : candidates) {
+        if (!entry->loaded || entry->special) continue;
+        removeEntry(entry);
+        if (totalBytes() <= state().capBytes) return;
+    }
+}
+
+std::shared_ptr<platform::Bitmap> ImagesLoader::getImage(const std::string& path, Take take) {
+    EntryPointer entry = findLoaded(path);
+    if (!entry || entry->outside || !entry->bmp) return nullptr;
+    std::shared_ptr<platform::Bitmap> result;
+    if (entry->bmp->isEmpty()) {
+        result = whitePixel();
+    } else {
+        result = std::make_shared<platform::Bitmap>(entry->bmp->clone());
+    }
+    if (take == Take::Remove) {
+        if (!entry->bmp->isEmpty()) entry->bmp->dispose();
+        removeEntry(entry);
+    }
+    return result;
+}
+
+std::shared_ptr<HttpLoader> ImagesLoader::getDownload(const std::string& path, Take take) {
+    EntryPointer entry = findLoaded(path);
+    if (!entry || !entry->outside) return nullptr;
+    std::shared_ptr<HttpLoader> result = entry->loader;
+    if (take == Take::Remove) removeEntry(entry);
+    return result;
+}
+
+platform::ListenerId ImagesLoader::addEventListener(const std::string& type,
+                                                    platform::EventDispatcher::Listener listener) {
+    return state().channel->addEventListener(type, std::move(listener));
+}
+
+void ImagesLoader::removeEventListener(const std::string& type, platform::ListenerId id) {
+    state().channel->removeEventListener(type, id);
+}
+
+void ImagesLoader::dispatchEvent(platform::Event& event) {
+    // Held for the dispatch: a listener may reset the cache.
+    auto channel = state().channel;
+    channel->dispatchEvent(event);
+}
+
+bool ImagesLoader::hasEventListener(const std::string& type) {
+    return state().channel->hasEventListener(type);
+}
+
+void ImagesLoader::setLargestPictureSize(int width, int height) {
+    state().largestWidth = std::max(1, width);
+    state().largestHeight = std::max(1, height);
+}
+
+int ImagesLoader::largestPictureWidth() {
+    return state().largestWidth;
+}
+int ImagesLoader::largestPictureHeight() {
+    return state().largestHeight;
+}
+
+std::size_t ImagesLoader::entryCount() {
+    return state().entries.size();
+}
+
+bool ImagesLoader::isLoading(const std::string& path) {
+    EntryPointer entry = find(path);
+    return entry && !entry->loaded;
+}
+
+bool ImagesLoader::isLoaded(const std::string& path) {
+    return findLoaded(path) != nullptr;
+}
+
+std::uint64_t ImagesLoader::totalBytes() {
+    std::uint64_t total = 0;
+    for (const auto& entry : state().entries)
+        if (entry->loaded) total += entry->size;
+    return total;
+}
+
+std::uint64_t ImagesLoader::entrySize(const std::string& path) {
+    EntryPointer entry = findLoaded(path);
+    return entry ? entry->size : 0;
+}
+
+void ImagesLoader::setCapBytes(std::uint64_t bytes) {
+    state().capBytes = bytes;
+}
+std::uint64_t ImagesLoader::capBytes() {
+    return state().capBytes;
+}
+
+void ImagesLoader::reset() {
+    CacheState& cache = state();
+    auto entries = std::move(cache.entries);
+    cache.entries.clear();
+    for (const auto& entry : entries) {
+        if (entry->timeout) platform::FrameLoop::instance().cancel(entry->timeout);
+        if (entry->loader) entry->loader->close();
+    }
+    cache.channel = std::make_shared<platform::EventDispatcher>();
+    cache.largestWidth = DEFAULT_LARGEST_WIDTH;
+    cache.largestHeight = DEFAULT_LARGEST_HEIGHT;
+    cache.capBytes = MAX_CACHE_BYTES;
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/core/EventDispatcher.h"
+#include "platform/display/Bitmap.h"
+#include "platform/net/HttpLoader.h"
+#include "ui/ImagesLoaderEntry.h"
+#include "ui/ImagesLoaderEvent.h"
+
+// The process's one store of downloaded pictures, keyed by URL: one download per URL however
+// many takers, announcements on one shared channel (ImagesLoaderEvent), a private copy of the
+// pixels for every taker, and a cap on what it holds.
+//
+// The cap counts each loaded entry's file bytes and its decoded pixels (width x height x 4), and
+// pictures are decoded no larger than the largest size the app shows them at (they are reduced
+// to cover that size), so a few large photos cannot fill the memory. Over the cap, loaded and
+// unpinned entries are evicted in order of first request.
+//
+// A failed download (an error, a status other than 2xx, a body that is not a picture, or no
+// answer within the HTTP time-out) is announced like a success with an empty picture, which
+// takers receive as one opaque white pixel; then the entry goes, so the next request downloads
+// again.
+//
+// Announcements run over a snapshot of the listeners and of the entries: a listener may ask for
+// another picture, take one out, or stop listening while it is being told.
+class ImagesLoader {
+public:
+    // Cap in mebibytes.
+    static constexpr double MAX_CACHE_SIZE = 70;
+    static constexpr std::uint64_t MAX_CACHE_BYTES = 70ull * 1024 * 1024;
+
+    // Pinned entries are never evicted by the cap.
+    enum class Pin { Evictable, Pinned };
+    // What a successful download leaves in its entry: the decoded picture, or the download.
+    enum class Keep { Picture, Download };
+    // Whether taking a picture also takes its entry out of the cache.
+    enum class Take { Copy, Remove };
+
+    ImagesLoader() = delete;
+
+    // Requests a picture. The first request of a URL starts its download; a request for a loaded
+    // URL announces "image-loaded" inside the call, so register and record the URL first. The
+    // flags count only on the first request.
+    static void loadImage(const std::string& path, Pin pin = Pin::Evictable,
+                          Keep keep = Keep::Picture);
+    // A new bitmap over a copy of the loaded picture (1 x 1 opaque white for a failed one); null
+    // while the URL is loading, was never requested, or keeps its download.
+    static std::shared_ptr<platform::Bitmap> getImage(const std::string& path,
+                                                      Take take = Take::Copy);
+    // The download of a loaded entry that keeps it (shared, not copied); null otherwise.
+    static std::shared_ptr<platform::HttpLoader> getDownload(const std::string& path,
+                                                             Take take = Take::Copy);
+
+    static platform::ListenerId addEventListener(const std::string& type,
+                                                 platform::EventDispatcher::Listener listener);
+    static void removeEventListener(const std::string& type, platform::ListenerId id);
+    static void dispatchEvent(platform::Event& event);
+    static bool hasEventListener(const std::string& type);
+
+    // The largest size, in screen pixels, at which any picture of the cache is shown; the layout
+    // sets it to the screen's size. Pictures arriving later are reduced to cover it.
+    static void setLargestPictureSize(int width, int height);
+    static int largestPictureWidth();
+    static int largestPictureHeight();
+
+    // What the cache holds: entries, loading or loaded, and the bytes the loaded ones count.
+    static std::size_t entryCount();
+    static bool isLoading(const std::string& path);
+    static bool isLoaded(const std::string& path);
+    static std::uint64_t totalBytes();
+    // The bytes one loaded entry counts (0 for any other URL).
+    static std::uint64_t entrySize(const std::string& path);
+
+    // The cap in bytes. Tests and tools only; the app keeps MAX_CACHE_BYTES.
+    static void setCapBytes(std::uint64_t bytes);
+    static std::uint64_t capBytes();
+
+    // Between tests: closes every download, forgets every entry and listener, restores the
+    // defaults.
+    static void reset();
+
+private:
+    using EntryPointer = std::shared_ptr<ImagesLoaderEntry>;
+
+    static EntryPointer find(const std::string& path);
+    static EntryPointer findLoaded(const std::string& path);
+    static EntryPointer findByLoader(const platform::HttpLoader* loader);
+    static void startDownload(const EntryPointer& entry);
+    static void progress(const platform::HttpLoader* loader, std::uint64_t loaded,
+                         std::uint64_t total);
+    static void complete(const platform::HttpLoader* loader, int status);
+    static void fail(const EntryPointer& entry);
+    static void finish(const EntryPointer& entry);
+    static void announceLoaded(const EntryPointer& entry);
+    static void removeEntry(const EntryPointer& entry);
+    static void checkCap();
+};

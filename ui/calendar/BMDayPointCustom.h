@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+#include "ui/calendar/BMDayPoint.h"
+
+// A day cell with its own colour set, for calendars drawn on a light page.
+class BMDayPointCustom : public BMDayPoint {
+public:
+    std::uint32_t _OTHER_DAY_COL = 0xD0D0D0;
+    std::uint32_t _PRESENT_DAY_COL = 0x131416;
+    std::uint32_t _TODAY_COL = 0xF15B29;
+    std::uint32_t _MARKED_COL = 0xFFFFFF;
+
+    void init(std::int64_t day, std::int64_t today) override;
+
+protected:
+    std::uint32_t markedColor() const override { return _MARKED_COL; }
+};
