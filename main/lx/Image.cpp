@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "main/BMEvent.h"
-#include "main/Gallery.h"
 #include "platform/design/DesignChild.h"
 #include "platform/display/Stage.h"
 #include "platform/display/Tint.h"
@@ -228,18 +227,24 @@ std::shared_ptr<platform::Bitmap> Image::fitted(const std::shared_ptr<platform::
     }
     if (!scaled) return picture;
 
-    auto resized = Gallery::resizeImage(nullptr, width * scale, picture.get());
-    if (!resized) return picture;
-    double resizedWidth = resized->width();
-    double resizedHeight = resized->height();
+    // Resampled at the new size and cut to the window in one smoothed drawing: the same
+    // pixels as resizing first and cutting after, without the intermediate picture.
+    const auto& source = picture->pixelData();
+    if (!source || source->isEmpty()) return picture;
+    double resizedWidth = std::floor(width * scale + 1e-9);
+    double resizedHeight = std::floor(height * scale + 1e-9);
     double sourceY = _valign == BOTTOM ? resizedHeight - windowHeight
                      : _valign == TOP  ? 0
                                        : (resizedHeight - windowHeight) / 2;
-    platform::Rect source{(resizedWidth - windowWidth) / 2, sourceY, windowWidth, windowHeight};
-    auto cut = Gallery::cutBitmap(*resized, windowWidth, windowHeight, source);
-    if (!cut) return picture;
-    cut->setSmoothing(platform::Smoothing::On);
-    return cut;
+    double sourceX = (resizedWidth - windowWidth) / 2;
+    auto cut = platform::PixelData::create(static_cast<int>(std::ceil(windowWidth)),
+                                           static_cast<int>(std::ceil(windowHeight)),
+                                           platform::Transparency::Opaque, 0xFFFFFFFF);
+    platform::PixelData::DrawOptions options;
+    options.matrix = {resizedWidth / width, 0, 0, resizedHeight / height, -sourceX, -sourceY};
+    options.smoothing = platform::Smoothing::On;
+    cut->draw(*source, options);
+    return std::make_shared<platform::Bitmap>(cut, platform::Smoothing::On);
 }
 
 void Image::imgLoaded(const ImagesLoaderEvent* event, std::shared_ptr<platform::Bitmap> given) {
