@@ -100,6 +100,20 @@ public:
         return lpreloader_mc;
     }
 
+    // The shared locator: listening starts when the platform has one and geolocation is on.
+    virtual void addGeo();
+    // Stops listening and drops the shared locator.
+    void removeGeo();
+    // Access to the position granted or withdrawn.
+    void geoStatusHandler();
+    // A position update; one whose coordinates are not numbers is ignored.
+    virtual void onGeoUpdate(double latitude, double longitude);
+    // The recognition road's position test: -1 without a position to test, 1 inside, 0 outside.
+    // Texts "low..high" are ranges; numbers are matched within GEO_INACCURACY when inexact.
+    int checkGeo(const platform::JsonValue& latitude, const platform::JsonValue& longitude,
+                 bool inexact = true) const;
+    const std::shared_ptr<platform::Geolocation>& geo() const { return geo_; }
+
     // The navigator. Arguments: the target page number; whether the page looked for must be
     // marked hidden; the top bar's title text (empty: the page's title picture); whether empty
     // pages are skipped; the direction, which decides only while DIRECT_SCROLL is on.
@@ -133,6 +147,9 @@ protected:
     Size currentSize_;
     GeoData geoData_;
     std::unique_ptr<IDBConnector> dbConnector_;
+    std::shared_ptr<platform::Geolocation> geo_;
+    std::uint64_t geoUpdateListener_ = 0;
+    std::uint64_t geoStatusListener_ = 0;
 
     std::shared_ptr<platform::DisplayObject> mask_mc;
     std::shared_ptr<Top> top_mc;

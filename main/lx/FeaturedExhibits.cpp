@@ -20,6 +20,7 @@ double FeaturedExhibits::hideMe(double delay) {
 void FeaturedExhibits::answerArrived(bool valid) {
     loading_ = false;
     dataLoaded_ = valid;
+    failed_ = !valid;
     if (!valid) {
         wasLaunched_ = false;
         return;

@@ -17,6 +17,8 @@ public:
     bool dataLoaded() const { return dataLoaded_; }
     bool loading() const { return loading_; }
     bool wasLaunched() const { return wasLaunched_; }
+    // The last answer failed or lacked its keys.
+    bool lastAnswerFailed() const { return failed_; }
     void setWasLaunched(bool launched) { wasLaunched_ = launched; }
     // What the request would have brought: a valid answer holds the data and reports
     // "info-loaded"; an invalid one clears both flags.
@@ -26,4 +28,5 @@ private:
     bool dataLoaded_ = false;
     bool loading_ = false;
     bool wasLaunched_ = false;
+    bool failed_ = false;
 };

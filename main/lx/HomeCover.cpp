@@ -2,6 +2,7 @@
 
 #include "main/BMEvent.h"
 #include "main/Later.h"
+#include "platform/time/FrameLoop.h"
 
 HomeCover::HomeCover() {
     setVisible(false);
@@ -23,6 +24,12 @@ bool HomeCover::showMe(double delay) {
         dispatchEvent(closed);
     });
     return true;
+}
+
+void HomeCover::hideMe() {
+    record("hideMe");
+    platform::DelayedCall::killOf(static_cast<const platform::DisplayObject*>(this));
+    setVisible(false);
 }
 
 void HomeCover::reset() {

@@ -17,6 +17,8 @@ public:
     // False, and nothing shown, when shown since the last reset; true otherwise.
     bool showMe(double delay = 0);
     void reset();
+    // Hides it at once; its pending close (and "close-poopup") is dropped.
+    void hideMe();
     bool shownSinceReset() const { return shown_; }
     void setShownSinceReset(bool shown) { shown_ = shown; }
 

@@ -1,6 +1,7 @@
 #include "main/lx/MainLX.h"
 
 #include "main/DeploymentSettings.h"
+#include "main/FlurryAnalytics.h"
 #include "main/Index.h"
 #include "main/lx/ArtDBConnector.h"
 #include "main/lx/IndexLX.h"
@@ -10,6 +11,7 @@
 #include "platform/device/Services.h"
 #include "platform/net/Url.h"
 #include "platform/storage/LocalStore.h"
+#include "platform/time/FrameLoop.h"
 #include "platform/time/WallClock.h"
 
 using platform::JsonValue;
@@ -25,9 +27,22 @@ MainLX::MainLX() {
     }
     Index::HORIZONTAL_SCROLL = true;
     continueAfterLogin_ = -1;
+    FlurryAnalytics::getInstance(IndexLX::FLURRY_IOS_KEY, IndexLX::FLURRY_ANDROID_KEY);
 }
 
-MainLX::~MainLX() = default;
+MainLX::~MainLX() {
+    if (invokeListener_) {
+        platform::Services::application()->removeEventListener(platform::Application::INVOKE,
+                                                               invokeListener_);
+    }
+    if (premiumListener_) {
+        PremiumInfo::getInstance()->removeEventListener(BMEvent::STEPS_COMPLETED, premiumListener_);
+    }
+    platform::DelayedCall::killOf(&homeStartKey_);
+    platform::DelayedCall::killOf(&arthuntShowKey_);
+    if (_geoTimer) _geoTimer->stop();
+    removeGeo();
+}
 
 template <typename T>
 std::shared_ptr<T> MainLX::part(const char* name, bool optional) {
@@ -196,6 +211,7 @@ void MainLX::numberPages() {
 
 void MainLX::initConfig(const XmlNode& configuration) {
     conf_ = configuration;
+    socialInfo_.init(section("social"));
     if (!arthuntData_mc->built()) {
         arthuntData_mc->build(section("arthunt-data"), "", ObjectsList::MIDDLE_ALIGN);
     }
@@ -209,6 +225,14 @@ void MainLX::init() {
     premium_mc->addChild(PremiumInfo::getInstance());
     hscroll_ = -1;
     numberPages();
+    if (!invokeListener_) {
+        std::weak_ptr<EventDispatcher> alive = weak_from_this();
+        invokeListener_ = platform::Services::application()->addEventListener(
+            platform::Application::INVOKE, [this, alive](platform::Event& event) {
+                auto* invoke = dynamic_cast<platform::InvokeEvent*>(&event);
+                if (invoke && !alive.expired()) appInvoke(invoke->arguments());
+            });
+    }
     MAP_INFO.clear();
     EXTERNAL_INFO.clear();
 }
@@ -259,10 +283,12 @@ void MainLX::checkFirstLaunch() {
         platform::Url::replaceFirst(SH_OBJECT_NAME, "[version]", application->installedVersion());
     std::shared_ptr<platform::LocalStore> store = platform::LocalStore::open(name);
     if (!store) return;
-    if (store->empty()) {
-        store->set("install-date", JsonValue(platform::WallClock::nowEpochMs()));
-        store->flush();
-    } else if (store->has("install-date")) {
+    if (store->has("install-date")) {
         SKIP_INTRO = true;
+        return;
     }
+    // An empty store, or one that holds other data but no date (which would otherwise bring
+    // the carousel back at every start): this launch is the first one.
+    store->set("install-date", JsonValue(platform::WallClock::nowEpochMs()));
+    store->flush();
 }

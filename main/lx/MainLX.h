@@ -3,11 +3,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "main/BMEvent.h"
 #include "main/ImageViewer.h"
 #include "main/Main.h"
 #include "main/lx/About.h"
+#include "main/lx/AppPending.h"
 #include "main/lx/ArthuntData.h"
 #include "main/lx/ArthuntMultiwindows.h"
 #include "main/lx/ArtistInfo.h"
@@ -16,6 +18,7 @@
 #include "main/lx/CoverLX.h"
 #include "main/lx/ExhibitInfo.h"
 #include "main/lx/FeaturedExhibits.h"
+#include "main/lx/FlurryCodes.h"
 #include "main/lx/GalleriesMap.h"
 #include "main/lx/GalleriesNearWin.h"
 #include "main/lx/GalleryHome.h"
@@ -38,12 +41,14 @@
 #include "main/lx/Search2.h"
 #include "main/lx/SearchInfo.h"
 #include "main/lx/SelectedForYou2.h"
+#include "main/lx/SocialInfo.h"
 #include "main/lx/TopLX.h"
 #include "main/lx/TourRequest.h"
 #include "main/lx/Tours.h"
 #include "main/lx/WelcomeLX.h"
 #include "main/lx/WorkInfo.h"
 #include "platform/data/XmlNode.h"
+#include "platform/time/Timer.h"
 #include "ui/MobileVideoPlayer.h"
 
 // The art app's controller: owns one instance of every page and overlay for the life of the
@@ -139,6 +144,28 @@ public:
     // The account page is done: lands on Home, or back on the page the gate recorded.
     void registrationCompleted(const BMParams& params);
 
+    // The version gate: a home list answer's "application-version".
+    void homeVersionControl(const BMParams& params);
+    void versionError();
+    // Hides every pop-up that may be open, without starting the arrival chain.
+    void closePossiblePopups();
+    bool wrongVersion() const { return _wrongVersion; }
+
+    // Links that open the app: the invocation's arguments, the held action and its retry.
+    void appInvoke(const std::vector<std::string>& arguments);
+    void checkPending();
+    void premiumStepsCompleted();
+    const AppPending& pending() const { return pending_; }
+
+    // The home start, 1/8 s after every login step.
+    void addGeo() override;
+    void onGeoTimer();
+    void onGeoUpdate(double latitude, double longitude) override;
+    static constexpr double GEO_FALLBACK_MS = 1500;
+    static constexpr double HOME_START_DELAY = 1.0 / 8.0;
+
+    SocialInfo& socialInfo() { return socialInfo_; }
+
     // Report routers, one per sender.
     void homePointSelect(const BMParams& params);
     void ghomePointSelect(const BMParams& params);
@@ -229,6 +256,7 @@ protected:
     void dbConnected() override;
     void coverClick() override;
     void pageDefaults(int page, const std::string& title) override;
+    void scrollContentComplete() override;
 
 private:
     // Part of construction: the typed pages and overlays found in the design (made in code when
@@ -238,6 +266,8 @@ private:
     void numberPages();
     // Decides whether this version has been launched before.
     void checkFirstLaunch();
+    // A note, a guestbook text or a tour booking is being written.
+    bool textBeingWritten() const;
     // Slides a page in for an opener; false when the opener has to stop.
     bool slide(int page, Direction way);
     // The standard top bar after a slide: title picture, question on, home off.
@@ -258,6 +288,16 @@ private:
     int continueAfterLogin_ = -1;
     bool _wrongVersion = false;
     bool _galleryHomeActivated = false;
+    bool closingPopups_ = false;
+    AppPending pending_;
+    std::uint64_t premiumListener_ = 0;
+    std::uint64_t invokeListener_ = 0;
+    std::shared_ptr<platform::Timer> _geoTimer;
+    SocialInfo socialInfo_;
+    // Key of the home start's delayed call.
+    char homeStartKey_ = 0;
+    // Key of the art-hunt announcement's delayed showing.
+    char arthuntShowKey_ = 0;
 
     std::shared_ptr<TopLX> topLX_;
     std::shared_ptr<CoverLX> coverLX_;

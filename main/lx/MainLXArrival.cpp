@@ -2,6 +2,7 @@
 #include "main/lx/IndexLX.h"
 #include "main/lx/MainLX.h"
 #include "main/lx/PremiumInfo.h"
+#include "platform/time/FrameLoop.h"
 
 using platform::JsonValue;
 
@@ -31,9 +32,11 @@ void MainLX::goHome(Direction way) {
     // At most one arrival pop-up, by the first rule that applies.
     const bool signedIn = !IndexLX::TOKEN.empty();
     const double popupDelay = 1.2 * HSCROLL_TIME;
-    if (featuredExhibits_mc && !featuredExhibits_mc->dataLoaded()) {
-        featuredExhibits_mc->build(key("home", "featured-exhibit"));
-    } else if (featuredExhibits_mc && !featuredExhibits_mc->wasLaunched()) {
+    const bool featuredMissing = featuredExhibits_mc && !featuredExhibits_mc->dataLoaded();
+    if (featuredMissing) featuredExhibits_mc->build(key("home", "featured-exhibit"));
+    if (featuredMissing && !featuredExhibits_mc->lastAnswerFailed()) {
+        // Its "info-loaded" shows it.
+    } else if (!featuredMissing && featuredExhibits_mc && !featuredExhibits_mc->wasLaunched()) {
         featuredExhibits_mc->setWasLaunched(true);
         featuredExhibits_mc->showMe(popupDelay);
     } else if (tempInfo_mc && !tempInfo_mc->wasLaunched() && tempInfo_mc->checkPass()) {
@@ -57,8 +60,14 @@ void MainLX::goHome(Direction way) {
 }
 
 void MainLX::goRegistration(LogOut logOut, Direction way) {
-    if (hscroll_ == PageId::REGISTER) return;
-    if (!slide(PageId::REGISTER, way)) return;
+    if (hscroll_ == PageId::REGISTER) {
+        // The account page stays on screen while the home cover runs after a login; a log-out
+        // then must still take effect.
+        if (logOut == LogOut::No || IndexLX::TOKEN.empty()) return;
+        if (hcover_mc) hcover_mc->hideMe();
+    } else if (!slide(PageId::REGISTER, way)) {
+        return;
+    }
     register_mc->build(section("register"), logOut == LogOut::Yes);
     if (featuredExhibits_mc) featuredExhibits_mc->setWasLaunched(false);
     if (logOut == LogOut::Yes) {
@@ -70,6 +79,7 @@ void MainLX::goRegistration(LogOut logOut, Direction way) {
     }
     arthuntData_mc->setWasLaunched(false);
     home_mc->enableGameButton(false);
+    removeGeo();
     topLX_->titleNum(-1);
     topLX_->enableQuestionButton(true);
     topLX_->enableHomeButton(false);
@@ -120,8 +130,12 @@ void MainLX::registrationCompleted(const BMParams& params) {
         goHome();
     }
     continueAfterLogin_ = -1;
-    // FIXME: the home start (location updates) follows 1/8 s later once it is in the
-    // controller.
+    // The delayed call is keyed on the timer holder so that the bar's and pages' own tweens
+    // never cancel it; it runs even when another login step follows.
+    std::weak_ptr<EventDispatcher> alive = weak_from_this();
+    platform::DelayedCall::call(&homeStartKey_, HOME_START_DELAY * 1000, [this, alive] {
+        if (!alive.expired()) addGeo();
+    });
 }
 
 void MainLX::skipSelect() {

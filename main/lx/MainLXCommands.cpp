@@ -55,10 +55,13 @@ void MainLX::listClick(const BMParams* params, const std::string& codeArgument,
         goGuestbook();
     } else if (code == "exhibits") {
         goExhibits(section("exhibits"));
+    } else if (code == "rate") {
+        socialInfo_.rate();
+    } else if (code == "share-facebook" || code == "share-facebook-gallery") {
+        socialInfo_.share(SocialInfo::FACEBOOK_SHARE_TYPE, data);
+    } else if (code == "share-twitter") {
+        socialInfo_.share(SocialInfo::TWITTER_SHARE_TYPE, data);
     }
-    // FIXME: "rate" and the Facebook and Twitter shares ("share-facebook",
-    // "share-facebook-gallery", "share-twitter") go to the sharing and rating kit, which nothing
-    // sends here yet.
 }
 
 void MainLX::share(const std::string& code, const JsonValue& data) {
@@ -71,12 +74,12 @@ void MainLX::share(const std::string& code, const JsonValue& data) {
         parameters.set("name", data["title"]);
         return parameters;
     };
-    if (code == "share") FlurryAnalytics::getInstance().logEvent("share-app");
+    if (code == "share") FlurryAnalytics::getInstance().logEvent(FlurryCodes::SHARE_APP);
     if (code == "share-exhibit") {
-        FlurryAnalytics::getInstance().logEvent("share-exhibit", analyticsRecord());
+        FlurryAnalytics::getInstance().logEvent(FlurryCodes::SHARE_EXHIBIT, analyticsRecord());
     }
     if (code == "share-map")
-        FlurryAnalytics::getInstance().logEvent("share-map", analyticsRecord());
+        FlurryAnalytics::getInstance().logEvent(FlurryCodes::SHARE_MAP, analyticsRecord());
 
     const platform::XmlNode texts = conf_.child("social").child("share");
     auto text = [&texts](const char* kind, const char* name) {

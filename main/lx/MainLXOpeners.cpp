@@ -14,6 +14,33 @@ using platform::XmlNode;
 // prepares the page, slides it in and then sets the top bar's look. An opener of a placeholder
 // page stops at the refused slide.
 
+namespace {
+
+std::string escapeMarkup(const std::string& text) {
+    std::string escaped;
+    for (const char character : text) {
+        switch (character) {
+            case '&':
+                escaped += "&amp;";
+                break;
+            case '<':
+                escaped += "&lt;";
+                break;
+            case '>':
+                escaped += "&gt;";
+                break;
+            case '"':
+                escaped += "&quot;";
+                break;
+            default:
+                escaped += character;
+        }
+    }
+    return escaped;
+}
+
+}  // namespace
+
 XmlNode MainLX::section(const char* name) const {
     return conf_.child(name);
 }
@@ -70,7 +97,10 @@ void MainLX::goGalleryHome(const std::optional<JsonValue>& record, Direction way
         JsonValue opened = *record;
         opened.set("visitedPath", urlFor("gallery-info", "visit-src", opened["id"]));
         ghome_mc->build(opened);
-        topLX_->titleHTMLStr(platform::text::TextCase::upper(opened["html-title"].asString()));
+        // The server's title is text: upper-cased as text, then escaped for the HTML field.
+        const std::string title = opened["title"].isString() ? opened["title"].asString()
+                                                             : opened["html-title"].asString();
+        topLX_->titleHTMLStr(escapeMarkup(platform::text::TextCase::upper(title)));
     } else {
         topLX_->titleHTMLStr(std::nullopt);
     }
@@ -228,5 +258,5 @@ void MainLX::goProfile(Direction way) {
     if (!slide(PageId::PROFILE, way)) return;
     if (way != Direction::Back) profile_mc->build(section("profile"), "profile");
     standardTop(16);
-    FlurryAnalytics::getInstance().logEvent("profile-page-visit");
+    FlurryAnalytics::getInstance().logEvent(FlurryCodes::GO_PROFILE);
 }

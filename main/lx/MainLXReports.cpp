@@ -2,6 +2,7 @@
 
 #include "main/ConfigDocument.h"
 #include "main/FlurryAnalytics.h"
+#include "main/Later.h"
 #include "main/Records.h"
 #include "main/lx/IndexLX.h"
 #include "main/lx/MainLX.h"
@@ -159,11 +160,15 @@ void MainLX::tourInfoPointSelect(const BMParams& params) {
 void MainLX::temInfoLoaded() {
     if (!featuredExhibits_mc || hscroll_ != PageId::HOME || hscrolling_) return;
     if (!featuredExhibits_mc->dataLoaded() || featuredExhibits_mc->wasLaunched()) return;
+    // Another arrival pop-up took this arrival; the featured exhibit waits for the next.
+    if (tempInfo_mc && tempInfo_mc->visible()) return;
     featuredExhibits_mc->setWasLaunched(true);
     featuredExhibits_mc->showMe();
 }
 
 void MainLX::temPointClosed() {
+    // Pop-ups hidden by closePossiblePopups make way for another page, not for the announcement.
+    if (closingPopups_) return;
     if (arthuntData_mc->wasLaunched()) return;
     if (!arthuntData_mc->dataLoaded()) {
         // Its "info-loaded" runs the announcement step later.
@@ -176,10 +181,16 @@ void MainLX::temPointClosed() {
 void MainLX::arthuntDataLoaded(double delay) {
     home_mc->enableGameButton(arthuntData_mc->hasGame());
     if (hscroll_ != PageId::HOME || !arthuntData_mc->hasGame()) return;
-    const int window =
-        IndexLX::TOKEN.empty() ? ArthuntMultiwindows::NEED_TO_LOGIN : ArthuntMultiwindows::INTRO;
-    arthuntData_mc->showWindow(window, false, delay);
+    // Marked at once so that a second report does not queue a second window; shown only if
+    // Home is still on screen when the delay is over.
     arthuntData_mc->setWasLaunched(true);
+    std::weak_ptr<EventDispatcher> alive = weak_from_this();
+    Later::run(&arthuntShowKey_, delay, [this, alive] {
+        if (alive.expired() || hscroll_ != PageId::HOME) return;
+        const int window = IndexLX::TOKEN.empty() ? ArthuntMultiwindows::NEED_TO_LOGIN
+                                                  : ArthuntMultiwindows::INTRO;
+        arthuntData_mc->showWindow(window, false, 0);
+    });
 }
 
 void MainLX::arthuntDataWinClosed(const BMParams& params) {
@@ -258,7 +269,7 @@ void MainLX::homeClick(const std::string& type) {
         if (needToLogin()) return;
         goProfile();
     } else if (type == TopLX::BOT) {
-        FlurryAnalytics::getInstance().logEvent("access-bot");
+        FlurryAnalytics::getInstance().logEvent(FlurryCodes::ACCESS_BOT);
         openLink(conf_.childText("bot-link"));
     } else if (type == TopLX::LIKE) {
         ghome_mc->visitGallery(JsonValue(), JsonValue());

@@ -22,6 +22,8 @@ void MainLX::wire() {
 
     listen(*register_mc, BMEvent::STEPS_COMPLETED,
            [this](BMParams& p) { registrationCompleted(p); });
+    listen(*register_mc, BMEvent::VERSION_ERROR, [this](BMParams&) { versionError(); });
+    listen(*home_mc, BMEvent::VERSION_CONTROL, [this](BMParams& p) { homeVersionControl(p); });
     listen(*register_mc, BMEvent::POINTS_SELECTED,
            [this](BMParams& p) { registrationPointSelected(p); });
 

@@ -5,6 +5,7 @@
 
 #include "main/BMEvent.h"
 #include "main/FlurryAnalytics.h"
+#include "main/lx/FlurryCodes.h"
 #include "main/lx/IndexLX.h"
 #include "platform/design/DesignChild.h"
 #include "platform/display/Stage.h"
@@ -17,7 +18,7 @@ using platform::TextInput;
 namespace {
 
 constexpr const char* TOKEN_PLACEHOLDER = "[token]";
-constexpr const char* INQUIRY_EVENT = "inquiry";
+constexpr const char* INQUIRY_EVENT = FlurryCodes::INQUIRY;
 // Lines of the filler that tells how many lines the drawn field shows.
 constexpr int FILLER_LINES = 39;
 

@@ -1,6 +1,7 @@
 #include "main/lx/SelectedForYou2.h"
 
 #include "main/BMEvent.h"
+#include "platform/time/WallClock.h"
 
 SelectedForYou2::SelectedForYou2() : StandInOverlay("Selected for you") {}
 
@@ -13,4 +14,8 @@ double SelectedForYou2::hideMe(double delay) {
     BMEvent closed(BMEvent::WIN_CLOSE, BMParams());
     dispatchEvent(closed);
     return 0;
+}
+
+bool SelectedForYou2::checkPass() const {
+    return platform::WallClock::now().weekday == 0;
 }

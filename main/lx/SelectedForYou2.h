@@ -11,15 +11,13 @@ class SelectedForYou2 : public StandInOverlay {
 public:
     SelectedForYou2();
 
-    // True on its pass days (Sunday).
-    bool checkPass() const { return passDay_; }
-    void setPassDay(bool pass) { passDay_ = pass; }
+    // True on its pass days: Sunday, by the wall clock.
+    bool checkPass() const;
     void build(const std::string& url);
     double hideMe(double delay = 0) override;
     bool wasLaunched() const { return wasLaunched_; }
     void setWasLaunched(bool launched) { wasLaunched_ = launched; }
 
 private:
-    bool passDay_ = false;
     bool wasLaunched_ = false;
 };

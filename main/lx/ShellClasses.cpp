@@ -72,6 +72,8 @@ void ShellClasses::registerAll(platform::DesignLibrary& library) {
     bind<IndexLX>(library, "IndexLX");
     bind<MainLX>(library, "MainLX");
     bind<TopLX>(library, "TopLX");
+    bind<TopMenuLX>(library, "TopMenuLX");
+    bind<TopSubMenuLX>(library, "TopSubMenuLX");
     bind<CoverLX>(library, "CoverLX");
     bind<RegisterSteps>(library, "RegisterSteps");
     bind<Home2>(library, "Home2");

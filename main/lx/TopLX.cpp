@@ -1,7 +1,9 @@
 #include "main/lx/TopLX.h"
 
+#include "main/BMEvent.h"
 #include "platform/design/DesignChild.h"
 #include "platform/display/Tint.h"
+#include "ui/BMUtils.h"
 
 using platform::DisplayObject;
 
@@ -13,6 +15,14 @@ void TopLX::onDesignBuilt() {
     home_btn = platform::findChild(*this, "home_btn");
     block_mc = platform::findChild(*this, "block_mc");
     listBg_mc = platform::findChild(*this, "listBg_mc");
+    menu_mc = platform::child<TopMenuLX>(*this, "menu_mc");
+    smenu_mc = platform::child<TopSubMenuLX>(*this, "smenu_mc");
+    for (auto* menu :
+         {static_cast<TopMenuLX*>(menu_mc.get()), static_cast<TopMenuLX*>(smenu_mc.get())}) {
+        if (!menu) continue;
+        menu->initButton(list_btn);
+        wireMenu(*menu, menu == smenu_mc.get());
+    }
     if (avatar_mc) avatar_mc->setChildrenTouchable(false);
     if (botAvatar_mc) botAvatar_mc->setChildrenTouchable(false);
     setShown(botAvatar_mc, false);
@@ -24,8 +34,98 @@ void TopLX::onDesignBuilt() {
     avatarOn_ = avatar_mc && avatar_mc->visible();
 }
 
+void TopLX::init(double heightUnits) {
+    // The menus hang below the bar: their height in the screen is counted from their own y.
+    if (menu_mc) menu_mc->build(heightUnits);
+    if (smenu_mc) smenu_mc->build(heightUnits);
+}
+
 void TopLX::resizeMe(double width, double height) {
     Top::resizeMe(width, height);
+    if (!block_mc) return;
+    const double scale = scaleX() > 0 ? scaleX() : 1;
+    block_mc->setX(0);
+    block_mc->setY(0);
+    block_mc->setWidth(width / scale);
+    block_mc->setHeight(height / scale);
+}
+
+void TopLX::setLoggedIn(bool on) {
+    loggedIn_ = on;
+    if (menu_mc) menu_mc->setLoggedIn(on);
+    if (smenu_mc) smenu_mc->setLoggedIn(on);
+}
+
+std::string TopLX::subMenuPointId(const std::string& code) {
+    static const std::pair<const char*, const char*> ids[] = {
+        {"our-artists", "0"},    {"exhibits", "1"},       {"gallery-info", "5-2"},
+        {"event-calendar", "3"}, {"sign-guestbook", "4"}, {"share", "6"},
+        {"my-account", "7"},     {"log-out", "8"},        {"log-in", "9"},
+        {"go-home", "10"},       {"search", "11"}};
+    for (const auto& [name, id] : ids) {
+        if (code == name) return id;
+    }
+    return {};
+}
+
+void TopLX::wireMenu(TopMenuLX& menu, bool subMenu) {
+    menu.addEventListener(BMEvent::OPEN_MENU, [this](platform::Event& event) {
+        auto* report = dynamic_cast<BMEvent*>(&event);
+        const bool noList = report && report->params.isTrue("noList");
+        setShown(listBg_mc, !noList);
+        if (listBg_mc) listBg_mc->setTouchable(false);
+        setShown(block_mc, true);
+        BMEvent passed(BMEvent::OPEN_MENU, report ? report->params : BMParams());
+        dispatchEvent(passed);
+    });
+    menu.addEventListener(BMEvent::CLOSE_MENU, [this](platform::Event& event) {
+        auto* report = dynamic_cast<BMEvent*>(&event);
+        setShown(listBg_mc, false);
+        setShown(block_mc, false);
+        BMEvent passed(BMEvent::CLOSE_MENU, report ? report->params : BMParams());
+        dispatchEvent(passed);
+    });
+    menu.addEventListener(TopMenu::POINT_SELECTED, [this, subMenu](platform::Event& event) {
+        auto* report = dynamic_cast<BMEvent*>(&event);
+        if (!report) return;
+        const std::string code = report->params.string("code").value_or(std::string());
+        BMParams params;
+        if (subMenu) {
+            const std::string id = subMenuPointId(code);
+            if (id.empty()) return;
+            params.set("id", id);
+            BMEvent chosen(BMEvent::POINTS_SELECT, params);
+            dispatchEvent(chosen);
+        } else {
+            params.set("code", code);
+            BMEvent chosen(LIST, params);
+            dispatchEvent(chosen);
+        }
+    });
+}
+
+TopMenuLX* TopLX::currentMenu() const {
+    if (subMode_) return smenu_mc.get();
+    return menu_mc.get();
+}
+
+void TopLX::openMenu(bool noList) {
+    TopMenuLX* menu = currentMenu();
+    if (!menu) return;
+    menu->showMe(0, noList);
+    setShown(block_mc, true);
+}
+
+void TopLX::toggleMenu() {
+    TopMenuLX* menu = currentMenu();
+    if (!menu) return;
+    if (menu->opened()) {
+        menu->hideMe();
+        setShown(block_mc, false);
+    } else {
+        menu->showMe(0, false);
+        setShown(block_mc, true);
+    }
 }
 
 void TopLX::showListButtons(bool plain, bool plus) {
@@ -50,6 +150,11 @@ void TopLX::titleNum(int number) {
 
 void TopLX::titleHTMLStr(const std::optional<std::string>& html) {
     Top::titleHTMLStr(html);
+    if (!html || !title_txt) return;
+    if (title_txt->textWidth() > title_txt->width()) {
+        title_txt->setHtmlText(
+            BMUtils::cutSingleLine(*title_txt, *html, BMUtils::TextMarkup::Html));
+    }
 }
 
 void TopLX::enableBackButton(bool on) {
@@ -136,6 +241,8 @@ void TopLX::partTapped(const std::string& name) {
         dispatchEvent(platform::Event(BOT));
     } else if (name == "like_btn") {
         dispatchEvent(platform::Event(LIKE));
+    } else if (name == "list_btn" || name == "listPlus_btn") {
+        toggleMenu();
     } else if (name == "home_btn") {
         dispatchEvent(platform::Event(HOME));
     } else {

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "main/Top.h"
+#include "main/TopMenuLX.h"
+#include "main/TopSubMenuLX.h"
 
 // The art app's top bar: the base bar plus home button, the user's avatar tile, the bot avatar,
 // the menu button's "plus" look and the gallery mode that decides which menu the menu button
@@ -21,7 +23,19 @@ public:
     TopLX() = default;
     void onDesignBuilt() override;
 
+    // Builds both menus for a screen of that height in design units.
+    void init(double heightUnits) override;
     void resizeMe(double width, double height) override;
+    // Opens the menu of the current mode and shows the dimming layer.
+    void openMenu(bool noList = false);
+    // The menu the menu button opens now.
+    TopMenuLX* currentMenu() const;
+    const std::shared_ptr<TopMenuLX>& mainMenu() const { return menu_mc; }
+    const std::shared_ptr<TopSubMenuLX>& subMenu() const { return smenu_mc; }
+    bool dimmed() const { return block_mc && block_mc->visible(); }
+    bool listBackdropShown() const { return listBg_mc && listBg_mc->visible(); }
+    // The point id the bar reports for a sub-menu code; empty for codes it does not report.
+    static std::string subMenuPointId(const std::string& code);
 
     void titleNum(int number) override;
     void titleHTMLStr(const std::optional<std::string>& html) override;
@@ -37,7 +51,7 @@ public:
     bool subMode() const { return subMode_; }
     void setSubMode(bool on) { subMode_ = on; }
     bool loggedIn() const { return loggedIn_; }
-    void setLoggedIn(bool on) { loggedIn_ = on; }
+    void setLoggedIn(bool on);
 
     bool homeButtonOn() const { return homeOn_; }
     bool avatarOn() const { return avatarOn_; }
@@ -55,6 +69,11 @@ protected:
 
 private:
     void showListButtons(bool plain, bool plus);
+    void wireMenu(TopMenuLX& menu, bool subMenu);
+    void toggleMenu();
+
+    std::shared_ptr<TopMenuLX> menu_mc;
+    std::shared_ptr<TopSubMenuLX> smenu_mc;
 
     std::shared_ptr<platform::DisplayObject> avatar_mc;
     std::shared_ptr<platform::DisplayObject> botAvatar_mc;
