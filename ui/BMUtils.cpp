@@ -10,6 +10,7 @@
 #include "platform/render/DrawToPixels.h"
 #include "platform/time/WallClock.h"
 #include "ui/DateInfo.h"
+#include "ui/TextSplit.h"
 
 using platform::Bitmap;
 using platform::PixelData;
@@ -22,20 +23,6 @@ constexpr std::string_view kDateFormat = "[mon] [day] [year] [hr]:[min]:[sec]";
 
 // A double's exact decimal expansion never has more fractional digits than this.
 constexpr unsigned kExactDigits = 1074;
-
-std::vector<std::string_view> split(std::string_view text, char separator) {
-    std::vector<std::string_view> segments;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t end = text.find(separator, start);
-        if (end == std::string_view::npos) {
-            segments.push_back(text.substr(start));
-            return segments;
-        }
-        segments.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-}
 
 void replaceFirst(std::string& text, std::string_view placeholder, std::string_view value) {
     std::size_t at = text.find(placeholder);
@@ -182,7 +169,7 @@ std::string BMUtils::cutMultiLine(const std::string& text, platform::TextField& 
     showText(field, text, markup);
     if (field.textHeight() <= field.height()) return text;
 
-    std::vector<std::string_view> words = split(text, ' ');
+    std::vector<std::string_view> words = splitText(text, ' ');
     std::size_t kept = words.size();
     while (kept > 0 && field.textHeight() > field.height()) {
         --kept;
@@ -298,8 +285,8 @@ std::string BMUtils::formatSpacesNumber(double n, unsigned digits) {
 
 std::string BMUtils::formatDate(std::string_view text, std::string_view format,
                                 std::span<const std::string> months) {
-    std::vector<std::string_view> segments = split(text, ' ');
-    std::vector<std::string_view> dateParts = split(segments[0], '-');
+    std::vector<std::string_view> segments = splitText(text, ' ');
+    std::vector<std::string_view> dateParts = splitText(segments[0], '-');
     if (dateParts.size() != 3) return "";
     std::optional<int> month = parseNumber(dateParts[1]);
     std::span<const std::string> names = monthTable(months);
@@ -308,7 +295,7 @@ std::string BMUtils::formatDate(std::string_view text, std::string_view format,
 
     std::string_view timeText =
         segments.size() > 1 && !segments[1].empty() ? segments[1] : "00:00:00";
-    std::vector<std::string_view> timeParts = split(timeText, ':');
+    std::vector<std::string_view> timeParts = splitText(timeText, ':');
     // A shortened time reads its missing parts as zero.
     while (timeParts.size() < 3)
         timeParts.push_back("00");
@@ -342,9 +329,9 @@ std::string BMUtils::formatDateString(std::int64_t date, std::string_view format
 }
 
 std::optional<std::int64_t> BMUtils::getDateObject(std::string_view text) {
-    std::vector<std::string_view> segments = split(text, ' ');
+    std::vector<std::string_view> segments = splitText(text, ' ');
     if (segments.size() > 2) return std::nullopt;
-    std::vector<std::string_view> dateParts = split(segments[0], '-');
+    std::vector<std::string_view> dateParts = splitText(segments[0], '-');
     if (dateParts.size() != 3) return std::nullopt;
     std::optional<int> year = parseNumber(dateParts[0]);
     std::optional<int> month = parseNumber(dateParts[1]);
@@ -352,7 +339,7 @@ std::optional<std::int64_t> BMUtils::getDateObject(std::string_view text) {
     if (!year || !month || !day || *month < 1 || *month > 12) return std::nullopt;
     int fields[3] = {0, 0, 0};
     if (segments.size() == 2) {
-        std::vector<std::string_view> timeParts = split(segments[1], ':');
+        std::vector<std::string_view> timeParts = splitText(segments[1], ':');
         if (timeParts.size() != 3) return std::nullopt;
         for (int i = 0; i < 3; ++i) {
             std::optional<int> value = parseNumber(timeParts[i]);

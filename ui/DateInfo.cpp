@@ -9,6 +9,7 @@
 
 #include "platform/time/WallClock.h"
 #include "ui/BMUtils.h"
+#include "ui/TextSplit.h"
 
 using platform::WallClock;
 using platform::WallTime;
@@ -24,20 +25,6 @@ constexpr std::array<const char*, 12> kFullMonths = {
 
 // Beyond this the calendar of the wall clock no longer answers.
 constexpr double kLargestUnixSeconds = 8.64e12;
-
-std::vector<std::string_view> split(std::string_view text, char separator) {
-    std::vector<std::string_view> segments;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t end = text.find(separator, start);
-        if (end == std::string_view::npos) {
-            segments.push_back(text.substr(start));
-            return segments;
-        }
-        segments.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-}
 
 // A run of decimal digits only: no sign, no spaces.
 std::optional<int> parseNumber(std::string_view text) {
@@ -115,10 +102,10 @@ std::int64_t DateInfo::makeLocalDate(int year, int month, int day, int hour, int
 FormattedDate DateInfo::formatDate(std::string_view text) {
     FormattedDate record;
     if (text.empty()) return record;
-    std::vector<std::string_view> segments = split(text, ' ');
+    std::vector<std::string_view> segments = splitText(text, ' ');
     if (segments.size() > 3) return record;
 
-    std::vector<std::string_view> dateParts = split(segments[0], '-');
+    std::vector<std::string_view> dateParts = splitText(segments[0], '-');
     if (dateParts.size() != 3) return record;
     std::optional<int> year = parseNumber(dateParts[0]);
     std::optional<int> month = parseNumber(dateParts[1]);
@@ -130,7 +117,7 @@ FormattedDate DateInfo::formatDate(std::string_view text) {
     std::string shownTime;
     std::string time;
     if (segments.size() >= 2) {
-        std::vector<std::string_view> timeParts = split(segments[1], ':');
+        std::vector<std::string_view> timeParts = splitText(segments[1], ':');
         if (timeParts.size() != 2 && timeParts.size() != 3) return record;
         std::optional<int> hourWritten = parseNumber(timeParts[0]);
         std::optional<int> minuteWritten = parseNumber(timeParts[1]);
