@@ -5,6 +5,7 @@
 //                      have passed), write the PNG and exit
 //   --open URL         a link that opens the app
 //   --position LAT,LNG the device's position
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -18,11 +19,11 @@
 #include "platform/data/AppPackage.h"
 #include "platform/design/DesignLibrary.h"
 #include "platform/device/Application.h"
-#include "platform/device/DesktopServices.h"
 #include "platform/device/DeviceSettings.h"
 #include "platform/device/HeadlessServices.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/WindowHost.h"
+#include "platform/time/FrameLoop.h"
 
 namespace {
 
@@ -88,13 +89,45 @@ bool homeIsOn(const IndexLX& document) {
     return controller && controller->hscroll() == PageId::HOME && !controller->hscrolling();
 }
 
+// The headless locator reports only what is pushed: the fixed position is pushed at the locator's
+// interval, as a device would, so the app hears it whenever it starts listening.
+class FixedPositionFeed {
+public:
+    FixedPositionFeed(std::shared_ptr<platform::HeadlessGeolocation> locator,
+                      platform::GeoPosition position)
+        : locator_(std::move(locator)), position_(position) {
+        schedule(platform::FrameLoop::instance().nowMs());
+    }
+    ~FixedPositionFeed() { platform::FrameLoop::instance().cancel(task_); }
+    FixedPositionFeed(const FixedPositionFeed&) = delete;
+    FixedPositionFeed& operator=(const FixedPositionFeed&) = delete;
+
+private:
+    void schedule(double dueMs) {
+        task_ = platform::FrameLoop::instance().schedule(dueMs, [this] {
+            const double now = platform::FrameLoop::instance().nowMs();
+            schedule(now + locator_->requestedUpdateInterval());
+            platform::GeoPosition fix = position_;
+            fix.timestampMs = static_cast<std::int64_t>(now);
+            locator_->pushPosition(fix);
+        });
+    }
+
+    std::shared_ptr<platform::HeadlessGeolocation> locator_;
+    platform::GeoPosition position_;
+    platform::TaskId task_ = 0;
+};
+
 int runHeadless(const Options& options, const platform::DeviceSettings& device) {
-    platform::HeadlessServices services =
-        platform::HeadlessServices::install(device.installedVersion);
+    platform::HeadlessHost host(kStageWidth, kStageHeight);
+    platform::HeadlessServices services = host.installServices(device.installedVersion);
     if (!device.openLink.empty()) {
         services.application->invoke(platform::Application::linkArguments(device.openLink));
     }
-    platform::HeadlessHost host(kStageWidth, kStageHeight);
+    std::unique_ptr<FixedPositionFeed> positionFeed;
+    if (device.position) {
+        positionFeed = std::make_unique<FixedPositionFeed>(services.geolocation, *device.position);
+    }
     IndexLX::SCREEN_WIDTH = kStageWidth;
     IndexLX::SCREEN_HEIGHT = kStageHeight;
     auto document = buildDocument();
@@ -120,26 +153,22 @@ int runHeadless(const Options& options, const platform::DeviceSettings& device) 
 }
 
 int runWindow(const platform::DeviceSettings& device) {
-    if (platform::DesktopServices::install(device) == platform::InstanceChannel::Role::Secondary) {
+    platform::WindowHost host(kStageWidth, kStageHeight, "Easelry");
+    if (!host.isOpen()) {
+        std::fprintf(stderr, "easelry: no window (%s); try --headless --snapshot FILE\n",
+                     host.error().c_str());
+        return 1;
+    }
+    if (host.installServices(device) == platform::InstanceChannel::Role::Secondary) {
         // Another instance runs already and has been handed the arguments.
         return 0;
     }
-    int result = 0;
-    {
-        platform::WindowHost host(kStageWidth, kStageHeight, "Easelry");
-        if (!host.isOpen()) {
-            std::fprintf(stderr, "easelry: no window (%s); try --headless --snapshot FILE\n",
-                         host.error().c_str());
-            result = 1;
-        } else {
-            IndexLX::SCREEN_WIDTH = kStageWidth;
-            IndexLX::SCREEN_HEIGHT = kStageHeight;
-            host.stage().addChild(buildDocument());
-            host.run();
-        }
-    }
-    platform::DesktopServices::uninstall();
-    return result;
+    IndexLX::SCREEN_WIDTH = kStageWidth;
+    IndexLX::SCREEN_HEIGHT = kStageHeight;
+    host.stage().addChild(buildDocument());
+    host.run();
+    // The host puts the services back when it goes.
+    return 0;
 }
 
 }  // namespace

@@ -163,6 +163,10 @@ public:
     void onGeoUpdate(double latitude, double longitude) override;
     static constexpr double GEO_FALLBACK_MS = 1500;
     static constexpr double HOME_START_DELAY = 1.0 / 8.0;
+    // The map button: the map, or the location alert while location access is refused.
+    void openMapUnlessLocationMuted();
+    // The id of the controller's alert; the rating prompt's drawn alert has its own.
+    static constexpr int ALERT_ID = 200;
 
     SocialInfo& socialInfo() { return socialInfo_; }
 
@@ -357,4 +361,61 @@ private:
     std::shared_ptr<FakePage> gallery_mc;
     std::shared_ptr<FakePage> credits_mc;
     std::shared_ptr<FakePage> menu_mc;
+
+    // photo road: the camera button of the gallery home, the progress dialogs while the photo
+    // is encoded and sent, the image search and the message bubble that opens the artwork.
+public:
+    static constexpr int PROGRESS_DIALOG = 201;
+    // Always dismissed together with the first.
+    static constexpr int SECOND_PROGRESS_DIALOG = 202;
+    static constexpr int ENCODING_QUALITY = 93;
+    // Seconds between the first progress dialog and the encoding, so the dialog is drawn first.
+    static constexpr double ENCODING_DELAY = 0.5;
+    // Seconds the "not-found" bubble stays.
+    static constexpr double NOT_FOUND_CLOSE_DELAY = 5;
+    static constexpr const char* SEARCH_PATH = "/v1/search";
+    // The clock that times the encoder's slices; null: the frame loop's.
+    inline static platform::Clock* PHOTO_WORK_CLOCK = nullptr;
+
+    // The camera (the file browser in the local test mode), or the device-error bubble.
+    void cameraClick();
+    void menuCamSelect();
+    void menuRollSelect();
+    // True when the controller encodes the photo itself, after its dialog and a short delay.
+    bool checkDialog(std::shared_ptr<platform::PixelData> photo);
+    void startEncoding(std::shared_ptr<platform::PixelData> photo);
+    void showDialog(const std::string& title, const std::string& message);
+    void showAlert(const std::string& title, const std::string& message);
+    void closeProgressDialogs();
+    // The image-search answer, whatever its status.
+    void apiResponse(const std::string& answer);
+    void apiIOError();
+    void searchMonuByID(const std::string& id);
+    void addGalleryPoint(const platform::JsonValue& match);
+    void bubbleClose();
+    // The last match ({id, name} or {id}); null when none.
+    const platform::JsonValue& lastAddedImageObj() const;
+    bool photoEncoding() const;
+    bool photoSearching() const;
+
+private:
+    struct PhotoRoad;
+    PhotoRoad& photoRoad();
+    void listenToBubble();
+    enum class PhotoOrigin { Camera, PhotoRoll, FileBrowser };
+    // Opens the source; false when the device has none.
+    bool launchPhotoSource(PhotoOrigin origin);
+    // The source's one answer: a photo, a cancel or a failure.
+    void photoArrived(PhotoOrigin origin, const platform::Event& event);
+    void fileCancel();
+    void launchChecking(const std::shared_ptr<platform::PixelData>& photo);
+    void launchEncoding(std::shared_ptr<platform::PixelData> photo);
+    void encodeAndSend(std::shared_ptr<platform::PixelData> photo);
+    void encodeDone(const std::vector<std::uint8_t>& jpeg);
+    void scanImageCatchoom(const std::vector<std::uint8_t>& jpeg);
+    void showBubble(const std::string& state);
+    void notFoundState(bool reset = false);
+    // Drops a pending encoding, a running encoder and a running search.
+    void stopPhotoWork();
+    std::shared_ptr<PhotoRoad> photoRoad_;
 };

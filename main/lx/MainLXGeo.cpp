@@ -1,6 +1,7 @@
 #include "main/Index.h"
 #include "main/lx/IndexLX.h"
 #include "main/lx/MainLX.h"
+#include "platform/device/DialogService.h"
 #include "platform/device/Geolocation.h"
 #include "platform/device/Services.h"
 #include "platform/net/Url.h"
@@ -61,4 +62,31 @@ void MainLX::onGeoUpdate(double latitude, double longitude) {
         home_mc->setHasGPS(false);
         home_mc->buildHome(section("home"));
     }
+}
+
+namespace {
+
+// The controller's progress dialogs, which an alert replaces.
+constexpr int kProgressDialogIds[] = {201, 202};
+
+}  // namespace
+
+void MainLX::openMapUnlessLocationMuted() {
+    const auto& locator = Main::SINGLETONE_GEO;
+    if (!Index::USE_GEO || !locator || !locator->muted()) {
+        goGalleryMap();
+        return;
+    }
+    auto dialogs = platform::Services::dialogs();
+    if (!dialogs || !dialogs->isSupported()) return;
+    for (int id : kProgressDialogIds)
+        dialogs->dismissProgress(id);
+    const platform::XmlNode alert = section("map").child("gps-alert");
+    platform::DialogService::Alert shown;
+    shown.id = ALERT_ID;
+    shown.title = alert.childText("title");
+    shown.message = alert.childText("message");
+    // One button; closing the alert leaves the user where they were.
+    shown.cancelLabel = "Close";
+    dialogs->showAlert(std::move(shown));
 }

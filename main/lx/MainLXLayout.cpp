@@ -2,11 +2,14 @@
 #include "main/lx/PremiumInfo.h"
 #include "platform/design/DesignChild.h"
 #include "platform/design/DesignLibrary.h"
+#include "ui/ImagesLoader.h"
 
 // The one layout pass of the run: every page and overlay is laid out for the screen, scale =
 // width / 640, and every registered page is left invisible until the navigator slides it in.
 void MainLX::resizeMe(double width, double height) {
     const double scale = width / 640.0;
+    // No picture is ever shown larger than the screen, so the cache keeps none larger.
+    ImagesLoader::setLargestPictureSize(static_cast<int>(width), static_cast<int>(height));
     topLX_->init(height / scale);
 
     const std::pair<ObjectsList*, const char*> emptyViews[] = {

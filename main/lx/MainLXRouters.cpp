@@ -44,9 +44,7 @@ void MainLX::homePointSelect(const BMParams& params) {
     } else if (*id == "4") {
         goFeatures();
     } else if (*id == "5") {
-        // FIXME: the muted-location alert of the map button comes with the controller's alert;
-        // geolocation is off in this build (Index::USE_GEO), so the map always opens.
-        goGalleryMap();
+        openMapUnlessLocationMuted();
     } else if (*id == "6") {
         goGalleries(Direction::Forward, GalleryList::Directory);
     } else if (*id == "7") {
@@ -142,9 +140,9 @@ void MainLX::ghomePointSelect(const BMParams& params) {
         goHome(Direction::Back);
     } else if (*id == "11") {
         goSearch();
+    } else if (*id == "12") {
+        cameraClick();
     }
-    // FIXME: "12", the camera button, starts the photo road, which comes with the recognition
-    // hooks of the controller.
 }
 
 void MainLX::temPointSelect(const BMParams& params) {
