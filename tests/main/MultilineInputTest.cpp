@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "main/FlurryAnalytics.h"
 #include "main/lx/IndexLX.h"
 #include "platform/design/DesignChild.h"
 #include "platform/device/HeadlessServices.h"
@@ -31,6 +32,9 @@ protected:
     void SetUp() override {
         ToolkitWidgetsFixture::SetUp();
         services = platform::HeadlessServices::install();
+        FlurryAnalytics::dropInstance();
+        FlurryAnalytics::getInstance();
+        services.analytics->clear();
         platform::HttpClient::instance().setTransport(&transport);
         IndexLX::TOKEN = "token-1";
         box = build<MultilineInput>("multilineInput");

@@ -21,9 +21,11 @@ using shelltest::ShellFixture;
 
 class ShellAnalytics : public ShellFixture {
 protected:
+    // These tests make the wrapper themselves, so none is left from the fixture.
     void SetUp() override {
-        FlurryAnalytics::dropInstance();
         ShellFixture::SetUp();
+        FlurryAnalytics::dropInstance();
+        services.analytics->clear();
     }
     void TearDown() override {
         FlurryAnalytics::dropInstance();

@@ -4,6 +4,7 @@
 
 #include "main/ConfigDocument.h"
 #include "main/Cover.h"
+#include "main/FlurryAnalytics.h"
 #include "main/Index.h"
 #include "main/Main.h"
 #include "main/lx/PremiumInfo.h"
@@ -96,6 +97,11 @@ void ShellFixture::SetUp() {
     platform::AppPackage::instance().setRoot(folder / "package");
     writeConfig(kConfig);
     services = platform::HeadlessServices::install();
+    // A fresh analytics session per test, so that counts of logged events never depend on
+    // which test of the process first reached the wrapper.
+    FlurryAnalytics::dropInstance();
+    FlurryAnalytics::getInstance();
+    services.analytics->clear();
 
     platform::DesignLibrary& library = platform::DesignLibrary::instance();
     ShellClasses::registerAll(library);
@@ -113,6 +119,7 @@ void ShellFixture::TearDown() {
     platform::Tween::killAll();
     platform::FrameLoop::instance().reset();
     PremiumInfo::dropInstance();
+    FlurryAnalytics::dropInstance();
     IndexLX::resetState();
     Index::resetSwitches();
     Main::resetStatics();
