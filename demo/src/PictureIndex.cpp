@@ -35,8 +35,9 @@ PictureIndex::PictureIndex(const Catalogue& catalogue, const UserStore& users)
 
 PictureSpec PictureIndex::artworkSpec(const Artwork& work, const Catalogue& catalogue) {
     const Artist* artist = catalogue.artist(work.artist);
-    PictureSpec picture = make(work.title, artist ? artist->name : "", 600, 600,
-                            PictureStyle::Composition, RecordWriter::pictureName("a", work.id, ""));
+    PictureSpec picture =
+        make(work.title, artist ? artist->name : "", 600, 600, PictureStyle::Composition,
+             RecordWriter::pictureName("a", work.id, ""));
     return picture;
 }
 
@@ -58,13 +59,13 @@ std::optional<PictureSpec> PictureIndex::find(const std::string& name) const {
         if (const Show* show = catalogue_.exhibition(id)) {
             const Gallery* gallery = catalogue_.gallery(show->gallery);
             picture = make(show->title, gallery ? gallery->title : "", variant.empty() ? 640 : 1280,
-                        400, PictureStyle::Field, key);
+                           400, PictureStyle::Field, key);
         }
     } else if (kind == "ev" && variant.empty()) {
         if (const Show* show = catalogue_.event(id)) {
             const Gallery* gallery = catalogue_.gallery(show->gallery);
-            picture = make(show->title, gallery ? gallery->title : "", 640, 400, PictureStyle::Field,
-                        key);
+            picture = make(show->title, gallery ? gallery->title : "", 640, 400,
+                           PictureStyle::Field, key);
         }
     } else if (kind == "g" && variant.empty()) {
         if (const Gallery* gallery = catalogue_.gallery(id)) {
@@ -97,15 +98,15 @@ std::optional<PictureSpec> PictureIndex::find(const std::string& name) const {
             for (const Json& answer : question.at("answers"))
                 if (answer.at("id").get<int>() == id)
                     picture = make(answer.at("title").get<std::string>(), "", 300, 300,
-                                PictureStyle::Composition, key);
+                                   PictureStyle::Composition, key);
     } else if (kind == "c" && variant.empty()) {
         for (const MapCategory& category : catalogue_.mapCategories())
             for (const MapPoint& point : category.points)
                 if (point.id == id)
                     picture = make(point.title, point.address, 320, 240, PictureStyle::Field, key);
     } else if (key == "curator" && variant.empty()) {
-        picture = make(catalogue_.about().value("title", "Curator"), "", 480, 640, PictureStyle::Field,
-                    key);
+        picture = make(catalogue_.about().value("title", "Curator"), "", 480, 640,
+                       PictureStyle::Field, key);
     } else if (key == "slow" && variant.empty()) {
         picture = make("Slow picture", "", 320, 240, PictureStyle::Field, key);
     }
@@ -113,7 +114,8 @@ std::optional<PictureSpec> PictureIndex::find(const std::string& name) const {
     return picture;
 }
 
-void PictureIndex::resize(PictureSpec& picture, std::optional<int> width, std::optional<int> height) {
+void PictureIndex::resize(PictureSpec& picture, std::optional<int> width,
+                          std::optional<int> height) {
     if (width) picture.width = std::clamp(*width, 16, 2048);
     if (height) picture.height = std::clamp(*height, 16, 2048);
 }

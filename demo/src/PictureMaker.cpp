@@ -114,8 +114,8 @@ void drawTitle(cairo_t* cr, const PictureSpec& picture, const Colour& ink, doubl
 
     double gap = caption ? size * 0.3 : 0;
     double block = titleHeight + gap + captionHeight;
-    double top =
-        std::clamp(picture.height * centre - block / 2.0, 0.0, std::max(0.0, picture.height - block));
+    double top = std::clamp(picture.height * centre - block / 2.0, 0.0,
+                            std::max(0.0, picture.height - block));
     setColour(cr, ink);
     cairo_move_to(cr, margin, top);
     pango_cairo_show_layout(cr, title);
@@ -180,7 +180,7 @@ std::shared_ptr<platform::PixelData> PictureMaker::draw(const PictureSpec& pictu
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     auto transparency = picture.style == PictureStyle::Logo ? platform::Transparency::Transparent
-                                                         : platform::Transparency::Opaque;
+                                                            : platform::Transparency::Opaque;
     return platform::PixelData::adopt(surface, transparency);
 }
 
