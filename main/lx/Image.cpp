@@ -8,6 +8,7 @@
 #include "platform/display/Tint.h"
 #include "platform/tween/Tween.h"
 #include "ui/ImagesLoader.h"
+#include "ui/Spinner.h"
 
 using platform::Tween;
 using platform::TweenProperty;
@@ -290,15 +291,7 @@ void Image::imgLoaded(const ImagesLoaderEvent* event, std::shared_ptr<platform::
 }
 
 void Image::showSpinner(bool shown) {
-    if (!spin_mc) return;
-    spin_mc->setVisible(shown);
-    // A hidden spinner stops, so that a page of loaded tiles draws nothing on its own.
-    if (auto clip = std::dynamic_pointer_cast<platform::Clip>(spin_mc)) {
-        if (shown)
-            clip->play();
-        else
-            clip->stop();
-    }
+    showSpinnerPart(spin_mc, shown);
 }
 
 void Image::dropPicture() {

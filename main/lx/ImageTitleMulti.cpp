@@ -11,6 +11,7 @@
 #include "platform/tween/Tween.h"
 #include "ui/DateInfo.h"
 #include "ui/ImagesLoader.h"
+#include "ui/Spinner.h"
 
 using platform::JsonValue;
 using platform::XmlNode;
@@ -217,14 +218,7 @@ void ImageTitleMulti::showEmpty() {
 }
 
 void ImageTitleMulti::showSpinner(bool shown) {
-    if (!spin_mc) return;
-    spin_mc->setVisible(shown);
-    if (auto clip = std::dynamic_pointer_cast<platform::Clip>(spin_mc)) {
-        if (shown)
-            clip->play();
-        else
-            clip->stop();
-    }
+    showSpinnerPart(spin_mc, shown);
 }
 
 void ImageTitleMulti::takeAnswer(const JsonValue& answer) {
