@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "demo/src/HttpLibrary.h"
+#include <httplib.h>
 
 namespace demo {
 

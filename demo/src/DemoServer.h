@@ -5,9 +5,9 @@
 #include <string>
 #include <thread>
 
+#include <httplib.h>
 #include "demo/src/DemoOptions.h"
 #include "demo/src/DemoServices.h"
-#include "demo/src/HttpLibrary.h"
 #include "demo/src/PictureCache.h"
 #include "demo/src/Router.h"
 

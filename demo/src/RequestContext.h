@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "demo/src/HttpLibrary.h"
+#include <httplib.h>
 
 namespace demo {
 

@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
+#include <httplib.h>
 #include "demo/src/Answer.h"
 #include "demo/src/Fault.h"
-#include "demo/src/HttpLibrary.h"
 
 namespace demo {
 

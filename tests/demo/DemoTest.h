@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <httplib.h>
 #include "demo/src/DemoServer.h"
-#include "demo/src/HttpLibrary.h"
 #include "demo/src/Json.h"
 
 namespace demo::testing {

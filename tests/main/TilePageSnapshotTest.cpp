@@ -5,8 +5,8 @@
 #include <chrono>
 #include <thread>
 
+#include <httplib.h>
 #include "demo/src/DemoServer.h"
-#include "demo/src/HttpLibrary.h"
 #include "platform/data/JsonValue.h"
 #include "tests/main/TilePage.h"
 #include "tests/main/ToolkitTestSupport.h"
