@@ -53,6 +53,14 @@ void MainLX::backClick() {
     const bool galleryMode = topLX_->subMode();
     auto from = [this](int id) { return page(id)->fromPage(); };
     auto clear = [this](int id) { page(id)->setFromPage(IHScrollPage::NO_PAGE); };
+    // The start of the current mode: the gallery's own home in gallery mode, else Home.
+    auto goStartPage = [&] {
+        if (galleryMode) {
+            goGalleryHome(std::nullopt, back);
+        } else {
+            goHome(back);
+        }
+    };
 
     switch (hscroll_) {
         case PageId::WORKS: {
@@ -139,21 +147,13 @@ void MainLX::backClick() {
                 default:
                     break;
             }
-            if (galleryMode) {
-                goGalleryHome(std::nullopt, back);
-            } else {
-                goHome(back);
-            }
+            goStartPage();
             return;
         }
         case PageId::ARTISTS:
         case PageId::EXHIBITS:
         case PageId::CALENDAR:
-            if (galleryMode) {
-                goGalleryHome(std::nullopt, back);
-            } else {
-                goHome(back);
-            }
+            goStartPage();
             return;
         case PageId::ARTIST_INFO: {
             const int origin = from(PageId::ARTIST_INFO);
