@@ -83,8 +83,8 @@ void Texture::brushMarks(cairo_t* cr, cairo_surface_t* surface, double size, std
     int stride = cairo_image_surface_get_stride(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);
     if (width < 8 || height < 8 || size < 1) return;
-    // About one mark per two stroke areas, each a bend of four stroke widths.
-    int count = std::min(6000, int(double(width) * height / (size * size * 9)));
+    // A mark for every twenty stroke widths squared, each a bend of about four stroke widths.
+    int count = std::min(3000, int(double(width) * height / (size * size * 20)));
     Dice dice(seed);
     cairo_save(cr);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
