@@ -9,6 +9,7 @@
 #include "main/lx/TopLX.h"
 #include "platform/design/DesignChild.h"
 #include "platform/display/Bitmap.h"
+#include "platform/display/Button.h"
 #include "platform/display/Clip.h"
 #include "platform/display/TextField.h"
 #include "tests/main/ShellFixture.h"
@@ -98,6 +99,39 @@ TEST_F(TopBarMenus, EachIconFrameShowsItsOwnPicture) {
             EXPECT_EQ(a.frame == b.frame, a.pixels == b.pixels) << a.label << " and " << b.label;
         }
     }
+}
+
+// The first picture inside a part, as its pixels.
+std::vector<std::uint32_t> firstPicture(const platform::DisplayObject& part) {
+    if (const auto* picture = dynamic_cast<const platform::Bitmap*>(&part)) {
+        std::vector<std::uint32_t> pixels;
+        const auto& data = *picture->pixelData();
+        for (int y = 0; y < data.height(); ++y)
+            for (int x = 0; x < data.width(); ++x)
+                pixels.push_back(data.getPixel(x, y));
+        return pixels;
+    }
+    for (const auto& child : part.displayChildren()) {
+        auto pixels = firstPicture(*child);
+        if (!pixels.empty()) return pixels;
+    }
+    return {};
+}
+
+TEST_F(TopBarMenus, EveryBarButtonHasAnIconOfItsOwn) {
+    startToHome();
+    const char* const names[] = {"back_btn", "home_btn", "question_btn", "list_btn",
+                                 "listPlus_btn"};
+    std::vector<std::vector<std::uint32_t>> icons;
+    for (const char* name : names) {
+        auto button = platform::child<platform::Button>(bar(), name);
+        ASSERT_TRUE(button && button->upState()) << name;
+        icons.push_back(firstPicture(*button->upState()));
+        EXPECT_FALSE(icons.back().empty()) << name;
+    }
+    for (std::size_t a = 0; a < icons.size(); ++a)
+        for (std::size_t b = a + 1; b < icons.size(); ++b)
+            EXPECT_NE(icons[a], icons[b]) << names[a] << " and " << names[b];
 }
 
 // The pixels of a stage rectangle as last drawn.
