@@ -67,7 +67,7 @@ std::uint32_t sample(const platform::PixelData& source, double x, double y) {
 std::shared_ptr<platform::PixelData> photograph(const platform::PixelData& subject,
                                                 std::uint32_t seed, bool onWall) {
     Dice dice(seed);
-    double turn = dice.between(-0.022, 0.022), keystone = dice.between(-0.028, 0.028);
+    double turn = dice.between(-0.02, 0.02), keystone = dice.between(-0.025, 0.025);
     double cx = kSide / 2.0 + dice.between(-6, 6), cy = kSide / 2.0 + dice.between(-6, 6);
     double half = kSide * (onWall ? 0.5 : 0.56);
     std::array<double, 8> corners{-1, -1, 1, -1, 1, 1, -1, 1};

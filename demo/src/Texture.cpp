@@ -83,25 +83,27 @@ void Texture::brushMarks(cairo_t* cr, cairo_surface_t* surface, double size, std
     int stride = cairo_image_surface_get_stride(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);
     if (width < 8 || height < 8 || size < 1) return;
-    // A mark for every twenty stroke widths squared, each a bend of about four stroke widths.
+    // A mark for every twenty stroke widths squared, each a short bend of the brush.
     int count = std::min(3000, int(double(width) * height / (size * size * 20)));
     Dice dice(seed);
+    // The brush runs mostly one way over a work, as a painter's hand does.
+    double grain = dice.between(-0.4, 0.4);
     cairo_save(cr);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_width(cr, size);
+    cairo_set_line_width(cr, size * 1.4);
     for (int i = 0; i < count; ++i) {
         double x = dice.unit() * width, y = dice.unit() * height;
         auto pixel = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride)[int(x)];
         Colour colour{((pixel >> 16) & 0xFF) / 255.0, ((pixel >> 8) & 0xFF) / 255.0,
                       (pixel & 0xFF) / 255.0};
-        double shift = dice.between(-0.09, 0.09);
+        double shift = dice.between(-0.05, 0.05);
         colour = shift > 0 ? colour.lighter(shift) : colour.darker(-shift);
-        double angle = dice.between(-0.5, 0.5) + (i % 3 == 0 ? M_PI / 2 : 0);
-        double length = size * dice.between(2.5, 5);
+        double angle = grain + dice.between(-0.35, 0.35) + (i % 4 == 0 ? M_PI / 2 : 0);
+        double length = size * dice.between(1.8, 3.2);
         double dx = std::cos(angle) * length / 2, dy = std::sin(angle) * length / 2;
-        setColour(cr, colour, 0.55);
+        setColour(cr, colour, 0.45);
         cairo_move_to(cr, x - dx, y - dy);
-        cairo_curve_to(cr, x - dx / 3, y - dy / 3 + size * 0.4, x + dx / 3, y + dy / 3 - size * 0.4,
+        cairo_curve_to(cr, x - dx / 3, y - dy / 3 + size * 0.3, x + dx / 3, y + dy / 3 - size * 0.3,
                        x + dx, y + dy);
         cairo_stroke(cr);
     }

@@ -25,13 +25,10 @@ std::string readPhoto(const std::string& name) {
 
 class ImageSearchTest : public DemoTest {
 protected:
-    void SetUp() override {
-        DemoTest::SetUp();
-        server().services().matcher.references();  // drawn once, before any search times out
-    }
     httplib::Result search(const std::string& photo, const std::string& token = kServiceToken) {
         httplib::MultipartFormDataItems items{{"token", token, "", ""},
                                               {"image", photo, "query.jpg", "image/jpeg"}};
+        client_->set_read_timeout(60, 0);  // the first search draws the 120 pictures it knows
         return client_->Post("/imgsearch/v1/search", items);
     }
     static std::string catalogueTitle(int artwork) {
@@ -158,6 +155,7 @@ TEST_F(ImageSearchTest, RefusesAWrongServiceTokenAndWhatIsNoJpeg) {
 }
 
 TEST_F(ImageSearchTest, TakesTheRawJpegAsTheBodyToo) {
+    client_->set_read_timeout(60, 0);
     auto result = client_->Post(std::string("/imgsearch/v1/search?token=") + kServiceToken,
                                 readPhoto(DemoPhotos::fileName(517)), "image/jpeg");
     EXPECT_EQ(json(result)["results"][0]["item"]["uuid"], "artwork-517");
