@@ -83,7 +83,7 @@ void Texture::brushMarks(cairo_t* cr, cairo_surface_t* surface, double size, std
     int stride = cairo_image_surface_get_stride(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);
     if (width < 8 || height < 8 || size < 1) return;
-    // A mark for every twenty stroke widths squared, each a short bend of the brush.
+    // A mark for every twenty stroke widths squared, each a short dab of the brush.
     int count = std::min(3000, int(double(width) * height / (size * size * 20)));
     Dice dice(seed);
     // The brush runs mostly one way over a work, as a painter's hand does.
@@ -103,8 +103,7 @@ void Texture::brushMarks(cairo_t* cr, cairo_surface_t* surface, double size, std
         double dx = std::cos(angle) * length / 2, dy = std::sin(angle) * length / 2;
         setColour(cr, colour, 0.45);
         cairo_move_to(cr, x - dx, y - dy);
-        cairo_curve_to(cr, x - dx / 3, y - dy / 3 + size * 0.3, x + dx / 3, y + dy / 3 - size * 0.3,
-                       x + dx, y + dy);
+        cairo_line_to(cr, x + dx, y + dy);
         cairo_stroke(cr);
     }
     cairo_restore(cr);
