@@ -11,7 +11,6 @@ struct Palette {
     double hue = 0;     // the main colour
     double accent = 0;  // a second hue
     double saturation = 0.5;
-    bool dark = false;  // a night or low-key manner
 };
 
 // One way of painting: a whole composition over width x height, varied by the dice so that

@@ -20,12 +20,12 @@ struct ArtistManner {
 const std::array<ArtistManner, 30> kArtists{{
     {paintInterior, {212, 38, 0.55}},              // interiors and coastal light
     {paintVessel, {28, 30, 0.55}},                 // driftwood cast in bronze
-    {paintNightHarbour, {225, 42, 0.6, true}},     // harbours at night
+    {paintNightHarbour, {225, 42, 0.6}},           // harbours at night
     {paintRoofs, {14, 200, 0.55}},                 // roofs from the bell tower
     {paintInk, {350, 45, 0.5}},                    // linocut and monotype
     {paintVessel, {210, 200, 0.12}},               // steel and rope
     {paintBands, {182, 55, 0.45}},                 // the river's moods
-    {paintScreen, {265, 285, 0.6, true}},          // video and light
+    {paintScreen, {265, 285, 0.6}},                // video and light
     {paintPortrait, {205, 30, 0.2}},               // the people of the docks
     {paintVessel, {44, 20, 0.75}},                 // vessels mended in gold
     {paintPortrait, {16, 214, 0.6}},               // rust and blue
@@ -43,7 +43,7 @@ const std::array<ArtistManner, 30> kArtists{{
     {paintInterior, {200, 190, 0.25}},             // northern light on bare walls
     {paintVessel, {172, 190, 0.55}},               // glazes of the sea floor
     {paintGarden, {330, 205, 0.55}},               // gardens
-    {paintScreen, {205, 192, 0.5, true}},          // films of the tide
+    {paintScreen, {205, 192, 0.5}},                // films of the tide
     {paintShopfronts, {4, 45, 0.7}},               // signs and shopfronts
     {paintFigures, {282, 34, 0.45}},               // musicians mid-song
     {paintGrid, {2, 218, 0.65}},                   // quilts of sailcloth and flags

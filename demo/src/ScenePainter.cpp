@@ -10,12 +10,12 @@ namespace demo {
 
 namespace {
 
-// A white cube in one-point perspective; the back wall spans back* and the floor starts at
-// floorLine. Returns nothing: the caller hangs what it likes on the back wall.
+// The back wall of a white cube in one-point perspective, where the works hang.
 struct Room {
     double left, right, top, floorLine;
 };
 
+// Draws the room with its side walls, floor and track lights, and gives its back wall.
 Room whiteRoom(cairo_t* cr, double w, double h, Dice& dice, bool wide) {
     double depth = wide ? 0.06 : dice.between(0.1, 0.16);
     Room back{w * depth * dice.between(0.6, 1.4), w * (1 - depth * dice.between(0.6, 1.4)),
