@@ -59,7 +59,9 @@ protected:
             EXPECT_EQ(controller().hscroll(), route.page);
             auto target = controller().page(route.page);
             ASSERT_TRUE(target);
-            if (route.fromPage != kAny) EXPECT_EQ(target->fromPage(), route.fromPage);
+            if (route.fromPage != kAny) {
+                EXPECT_EQ(target->fromPage(), route.fromPage);
+            }
             if (auto* detail = dynamic_cast<ExhibitInfo*>(target.get());
                 detail && !route.call.empty()) {
                 // A detail page holds the record URL it was built with.
