@@ -148,7 +148,9 @@ void ExhibitInfo::fillCurrentShape(const JsonValue& item) {
             cursor = bottomOf(*date_mc) + 30;
         }
     }
-    if (!isEvent() && authors_mc) {
+    // An event's artists take their place in the flow too, so that its labels never sit on
+    // the lines around them.
+    if (authors_mc) {
         authors_mc->setY(cursor);
         cursor = bottomOf(*authors_mc) + 25;
     }

@@ -12,6 +12,7 @@
 #include "demo/src/DemoServer.h"
 #include "main/ConfigDocument.h"
 #include "main/lx/PageId.h"
+#include "platform/design/DesignChild.h"
 #include "platform/design/DesignLibrary.h"
 #include "platform/device/HeadlessAnalytics.h"
 #include "platform/net/HttpClient.h"
@@ -293,6 +294,60 @@ TEST_F(DetailDemo, Artist201ItsWorksAndBack) {
     settle();
     EXPECT_EQ(controller().hscroll(), PageId::EXHIBIT_INFO);
     EXPECT_EQ(exhibit().title_txt->text(), "LIGHT AND MATTER");
+}
+
+// Headless pictures of the pages as a user sees them, with the top bar over them.
+class DetailSnapshots : public DetailDemo {
+protected:
+    void snap(const std::string& name) {
+        controller().topBar()->showMe();
+        settle();
+        const std::string path = std::string(EASELRY_BINARY_DIR) + "/" + name + ".png";
+        ASSERT_TRUE(host.snapshot(path));
+        std::cout << "snapshot: " << path << "\n";
+        const auto& frame = host.frame();
+        EXPECT_EQ(frame.pixel(8, 700) & 0xFFFFFF, 0xFFFFFFu) << "the page is white";
+    }
+};
+
+TEST_F(DetailSnapshots, TheExhibitPageLiked) {
+    IndexLX::TOKEN = login("ann@example.org", "gallery42");
+    openExhibit(101);
+    ASSERT_TRUE(waitFor([&] { return exhibit().picture() != nullptr; }));
+    ASSERT_TRUE(exhibit().liked());
+    snap("exhibit-page-liked");
+    // The heart of the bottom bar is the accent.
+    auto icon = platform::findChild(*exhibit().like_btn, "icon_mc");
+    const platform::Point heart = icon->localToGlobal({22, 26});
+    EXPECT_EQ(host.frame().pixel(static_cast<int>(heart.x), static_cast<int>(heart.y)) & 0xFFFFFF,
+              0xF15B29u);
+}
+
+TEST_F(DetailSnapshots, AnEvent) {
+    controller().goEventInfoByID(JsonValue(701));
+    ASSERT_TRUE(waitFor([&] { return shown() && exhibit().picture() != nullptr; }));
+    snap("event-page");
+}
+
+TEST_F(DetailSnapshots, TheArtistPage) {
+    controller().artistInfoPage()->setFromPage(PageId::HOME);
+    BMParams artist;
+    artist.set("artist", JsonValue(201));
+    openExhibit(101);
+    controller().exhibitInfoPointSelect(artist);
+    ArtistInfo& page = *controller().artistInfoPage();
+    ASSERT_TRUE(waitFor([&] { return !page.title_txt->text().empty() && page.picture(); }));
+    snap("artist-page");
+}
+
+TEST_F(DetailSnapshots, TheFailureLook) {
+    inject(R"({"route":"exhibits/point-src","kind":"drop","count":40})");
+    exhibit().setFromPage(PageId::HOME);
+    controller().goExhibitInfoByID(JsonValue(101));
+    ASSERT_TRUE(waitFor([&] { return sentTo("/exhibits/101/") == 11; }));
+    idle(60);
+    ASSERT_EQ(exhibit().preloader_mc->currentFrame(), 2);
+    snap("exhibit-page-failed");
 }
 
 }  // namespace
