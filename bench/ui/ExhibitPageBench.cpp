@@ -23,8 +23,7 @@ namespace {
 constexpr const char* kAnswer = R"({"code":200,"data":{"id":101,"title":"Light and Matter",
  "image":{"src":"http://pictures.bench/p0.png"},"opening_date":"2025-05-03",
  "closing_date":"2025-06-29 18:00",
- "description":"<p>Ten painters on <b>northern light</b>, from dawn studies to nocturnes. The
- rooms follow one day from the first grey hour to the last blue one.</p>",
+ "description":"<p>Ten painters on <b>northern light</b>, from dawn studies to nocturnes.</p>",
  "artists":[{"id":201,"name":"Mara Quell"},{"id":202,"name":"Ivo Tarn"},
             {"id":203,"name":"Lena Okafor"}],
  "gallery":{"id":3,"title":"North Hall Gallery"},"liked":1,"on_map":1,"artworks_count":5}})";
@@ -54,8 +53,12 @@ void BM_ExhibitAnswerTakenInAndDrawn(benchmark::State& state) {
     page->showMe();
     // The picture is in the cache before the measured loads, as after a first visit.
     page->build("http://records.bench/0/");
-    for (int i = 0; i < 300 && !page->picture(); ++i) host.step();
-    if (!page->picture()) state.SkipWithError("the picture did not arrive");
+    for (int i = 0; i < 300 && !page->picture(); ++i)
+        host.step();
+    if (!page->picture()) {
+        state.SkipWithError(page->title_txt->text().empty() ? "the record did not arrive"
+                                                            : "the picture did not arrive");
+    }
 
     std::vector<double> frameMs;
     int record = 1;
@@ -63,7 +66,8 @@ void BM_ExhibitAnswerTakenInAndDrawn(benchmark::State& state) {
         const std::string url = "http://records.bench/" + std::to_string(record++ % 2) + "/";
         auto start = std::chrono::steady_clock::now();
         page->build(url);
-        for (int i = 0; i < 10 && page->loading(); ++i) host.step();
+        for (int i = 0; i < 10 && page->loading(); ++i)
+            host.step();
         host.frame();
         auto end = std::chrono::steady_clock::now();
         frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
