@@ -1,6 +1,8 @@
 // The artist page: its two record shapes, the life dates and the works button.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "tests/main/DetailPageFixture.h"
 
 namespace detailtest {
@@ -12,6 +14,10 @@ struct ArtistCase {
     const char* date;
     bool works;
 };
+
+void PrintTo(const ArtistCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ArtistShapes : public DetailPageFixture, public ::testing::WithParamInterface<ArtistCase> {};
 

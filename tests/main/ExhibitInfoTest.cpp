@@ -2,6 +2,8 @@
 // label, the map and artworks buttons, and what its taps report or send.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "main/lx/IndexLX.h"
 #include "main/lx/UserCalendar.h"
 #include "platform/design/DesignChild.h"
@@ -70,6 +72,10 @@ struct ShapeCase {
     bool bottomBar;
 };
 
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ExhibitShapes : public ExhibitPage, public ::testing::WithParamInterface<ShapeCase> {};
 
 TEST_P(ExhibitShapes, EachShapeFillsItsOwnWayAndANullKeyFillsNothing) {
@@ -105,6 +111,10 @@ struct DateCase {
     const char* closing;
     const char* line;
 };
+
+void PrintTo(const DateCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ExhibitDateLine : public ExhibitPage, public ::testing::WithParamInterface<DateCase> {};
 
@@ -213,6 +223,10 @@ struct MapCase {
     bool removal;
 };
 
+void PrintTo(const MapCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ExhibitOnMap : public ExhibitPage, public ::testing::WithParamInterface<MapCase> {};
 
 TEST_P(ExhibitOnMap, AnyNonZeroIntegerShowsTheRemovalButton) {
@@ -235,6 +249,10 @@ struct ArtworksCase {
     bool shown;
     bool live;
 };
+
+void PrintTo(const ArtworksCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ExhibitArtworksButton : public ExhibitPage,
                               public ::testing::WithParamInterface<ArtworksCase> {};
@@ -300,6 +318,10 @@ struct LikeCase {
     bool likedAfter;
     std::uint32_t tint;
 };
+
+void PrintTo(const LikeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ExhibitLike : public ExhibitPage, public ::testing::WithParamInterface<LikeCase> {};
 

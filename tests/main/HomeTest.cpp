@@ -2,8 +2,11 @@
 // and the tap rule.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "main/lx/Home.h"
 #include "main/lx/Image.h"
+#include "main/lx/ImageTitleMulti.h"
 #include "main/lx/IndexLX.h"
 #include "platform/design/DesignChild.h"
 #include "platform/design/DesignLibrary.h"
@@ -22,6 +25,10 @@ struct RequestCase {
     const char* token;
     const char* sent;
 };
+
+void PrintTo(const RequestCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HomeRequestRule : public DetailPageFixture,
                         public ::testing::WithParamInterface<RequestCase> {};
@@ -59,6 +66,10 @@ struct SuccessCase {
     std::string body;
     bool shown;
 };
+
+void PrintTo(const SuccessCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HomeSuccessRule : public DetailPageFixture,
                         public ::testing::WithParamInterface<SuccessCase> {};
@@ -107,6 +118,10 @@ struct PictureCase {
     double panelY;
     bool picture;
 };
+
+void PrintTo(const PictureCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HomePicturePlacement : public DetailPageFixture,
                              public ::testing::WithParamInterface<PictureCase> {};
@@ -277,6 +292,61 @@ TEST_F(HomeTapRule, AControlWithARecordReportsOnlyTheRecord) {
     EXPECT_EQ(reports[0].params.json("info"), json(R"({"id": 5})"));
     EXPECT_TRUE(reports[0].params.isTrue("fromHome"));
     EXPECT_TRUE(reports[0].params.isFrom(page.get()));
+}
+
+}  // namespace
+}  // namespace detailtest
+
+namespace detailtest {
+namespace {
+
+// A base page of an older record shape, with the picture slider.
+class SliderPage : public DetailPageFixture {
+protected:
+    void SetUp() override {
+        DetailPageFixture::SetUp();
+        page = std::make_shared<TapPage>();
+        auto panel = std::make_shared<platform::Container>();
+        panel->setName("panel_mc");
+        panel->setY(420);
+        page->addChild(panel);
+        auto slider = platform::DesignLibrary::instance().build("ImageTitleMulti");
+        ASSERT_TRUE(slider);
+        slider->setName("slider_mc");
+        page->addChild(slider);
+        page->onDesignBuilt();
+        host.stage().addChild(page);
+        page->init(640, 1136, 1136, 1);
+        page->showMe();
+        record(*page);
+    }
+    std::shared_ptr<TapPage> page;
+};
+
+TEST_F(SliderPage, ASlideListFillsTheSliderAndASideZoneReportsTheCurrentItem) {
+    IndexLX::TOKEN = "tok-1";
+    ASSERT_TRUE(page->slider_mc);
+    serve("http://demo.test/older/", answerWith(json(R"({"slider":"http://demo.test/slides/"})")));
+    serve("http://demo.test/slides/",
+          R"({"data":[{"id":7,"title":"First","image":{"src":"http://demo.test/img/s7.png"}},
+                      {"id":8,"title":"Second","image":{"src":"http://demo.test/img/s8.png"}}]})");
+    servePicture("http://demo.test/img/s7.png", 640, 400);
+    servePicture("http://demo.test/img/s8.png", 640, 400);
+    page->loadList("http://demo.test/older/");
+    settle(600);
+    auto slides = requestsTo("http://demo.test/slides/");
+    ASSERT_EQ(slides.size(), 1u);
+    EXPECT_EQ(slides[0].url, "http://demo.test/slides/?token=tok-1");
+    EXPECT_FALSE(page->preloader_mc->visible());
+    EXPECT_TRUE(page->slider_mc->visible());
+    ASSERT_EQ(page->slider_mc->slideCount(), 2u);
+    const platform::Point zone = centreOf(*page->slider_mc->left_mc);
+    tap(zone.x, zone.y);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back().params.string("id"), std::optional<std::string>("view-exhibit"));
+    const auto* current = reports.back().params.get<BMParams>("data");
+    ASSERT_TRUE(current);
+    EXPECT_TRUE(current->has("fullData"));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // that gets access.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "main/lx/IndexLX.h"
 #include "main/lx/UserCalendar.h"
 #include "tests/main/DetailPageFixture.h"
@@ -21,6 +23,10 @@ struct CalendarCase {
     int accessRequests;
     std::size_t entries;
 };
+
+void PrintTo(const CalendarCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class UserCalendarCases : public DetailPageFixture,
                           public ::testing::WithParamInterface<CalendarCase> {};
