@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "main/BMEvent.h"
 #include "main/lx/ImageTitleMulti.h"
 #include "main/lx/IndexLX.h"
 #include "platform/data/XmlDocument.h"
@@ -90,6 +91,15 @@ void Home::onDesignBuilt() {
     for (const auto& mark : mapMarks_)
         addChild(mark);
     popup_mc = platform::findChild(*this, "popup_mc");
+    if (popup_mc) {
+        // The welcome card's tile choice goes on as this page's own report.
+        popup_mc->addEventListener(BMEvent::POINTS_SELECT, [this](platform::Event& event) {
+            BMParams params;
+            params.set("id", "view-exhibit");
+            params.set("data", static_cast<BMEvent&>(event).params.json("data"));
+            report(params);
+        });
+    }
 
     // The content's measured extent always starts at its top edge.
     auto topLine = std::make_shared<platform::Shape>();
@@ -157,7 +167,15 @@ void Home::init(double width, double height, double visibleHeight, double scale)
     scroll_mc->setX(612 * scale);
     scroll_mc->setY(431 * scale);
     scroll_mc->setHeight(std::max(0.0, height - scroll_mc->y() - 15));
+    hostPopup();
     layoutPopup(width, height, scale);
+}
+
+void Home::hostPopup() {
+    // The card lies over the page, on the page's parent, once the page has one.
+    if (!popup_mc || !parent() || popup_mc->parent() == parent()) return;
+    if (popup_mc->parent()) popup_mc->parent()->removeChild(*popup_mc);
+    parent()->addChild(popup_mc);
 }
 
 platform::HttpRequest Home::tokenRequest(const std::string& url, platform::HttpMethod method,

@@ -108,7 +108,9 @@ protected:
     static void showFrame(platform::DisplayObject* object, int frame);
     // The URL of the current record's picture: image.src, a text image, or data[0].image.
     std::string pictureUrl() const;
-    // Hooks of the older home's welcome pop-up, for the designs that hold one.
+    // The older home's welcome pop-up, for the designs that hold one: moved over the page at
+    // the layout pass, filled from a successful answer and laid out by the subclass's hooks.
+    void hostPopup();
     virtual void fillPopup(const platform::JsonValue&) {}
     virtual void layoutPopup(double, double, double) {}
 

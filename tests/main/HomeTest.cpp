@@ -351,3 +351,31 @@ TEST_F(SliderPage, ASlideListFillsTheSliderAndASideZoneReportsTheCurrentItem) {
 
 }  // namespace
 }  // namespace detailtest
+
+namespace detailtest {
+namespace {
+
+TEST_F(DetailPageFixture, TheWelcomeCardLiesOverThePageAndItsTileChoiceIsPassedOn) {
+    auto page = std::make_shared<TapPage>();
+    auto panel = std::make_shared<platform::Container>();
+    panel->setName("panel_mc");
+    page->addChild(panel);
+    auto card = std::make_shared<platform::Container>();
+    card->setName("popup_mc");
+    page->addChild(card);
+    page->onDesignBuilt();
+    host.stage().addChild(page);
+    page->init(640, 1136, 1136, 1);
+    EXPECT_EQ(card->parent(), &host.stage());
+    record(*page);
+    BMParams choice;
+    choice.set("data", json(R"({"id": 104, "name": "Night Garden"})"));
+    BMEvent event(BMEvent::POINTS_SELECT, choice);
+    card->dispatchEvent(event);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].params.describe(),
+              R"({data: {"id":104,"name":"Night Garden"}, id: "view-exhibit"})");
+}
+
+}  // namespace
+}  // namespace detailtest
