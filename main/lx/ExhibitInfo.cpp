@@ -236,7 +236,7 @@ void ExhibitInfo::tintLikeIcon(bool liked) {
     likeIcon_->setColorTransform(platform::tint(liked ? LIKED_TINT : UNLIKED_TINT, 1));
 }
 
-void ExhibitInfo::mainImageLoaded(const ImagesLoaderEvent& event) {
+void ExhibitInfo::mainImageLoaded(const platform::Event& event) {
     Home::mainImageLoaded(event);
 }
 

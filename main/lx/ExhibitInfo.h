@@ -87,7 +87,7 @@ public:
 
 protected:
     void setGalleryLabel(const std::string& name, bool arrow, double maxWidth = -1);
-    void mainImageLoaded(const ImagesLoaderEvent& event) override;
+    void mainImageLoaded(const platform::Event& event) override;
     // The base's answer handling only; the derived pages fill the panel themselves.
     void superListLoaded(const std::string& body) { Home::listLoaded(body); }
     void listLoaded(const std::string& body) override;

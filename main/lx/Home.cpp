@@ -323,7 +323,7 @@ void Home::listenToPictures() {
     if (pictureListener_) return;
     pictureListener_ = ImagesLoader::addEventListener(
         ImagesLoaderEvent::IMAGE_LOADED, [this](platform::Event& event) {
-            mainImageLoaded(static_cast<ImagesLoaderEvent&>(event));
+            mainImageLoaded(event);
         });
 }
 
@@ -333,9 +333,9 @@ void Home::stopListeningToPictures() {
     pictureListener_ = 0;
 }
 
-void Home::mainImageLoaded(const ImagesLoaderEvent& event) {
+void Home::mainImageLoaded(const platform::Event& event) {
     const std::string url = pictureUrl();
-    if (url.empty() || event.path() != url) return;
+    if (url.empty() || ImagesLoaderEvent::path(event) != url) return;
     std::shared_ptr<platform::Bitmap> copy = ImagesLoader::getImage(url);
     if (!copy) return;
     preloader_mc->setVisible(false);

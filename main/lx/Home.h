@@ -88,7 +88,7 @@ protected:
     virtual void listLoaded(const std::string& body);
     void listStatusHandler(int status);
     virtual void listLoadError();
-    virtual void mainImageLoaded(const ImagesLoaderEvent& event);
+    virtual void mainImageLoaded(const platform::Event& event);
     // A detail page neither refreshes past its top nor pages past its bottom.
     void topReached() override {}
     void bottomReached() override {}
