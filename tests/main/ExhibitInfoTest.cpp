@@ -420,3 +420,21 @@ TEST_F(ExhibitPage, ARemovalAnsweredOtherwiseKeepsTheRemovalButton) {
 
 }  // namespace
 }  // namespace detailtest
+
+namespace detailtest {
+namespace {
+
+TEST_F(DetailPageFixture, TheRecordIdIsPercentEncodedIntoTheActionUrls) {
+    IndexLX::TOKEN = "tok-1";
+    serve(kRecordUrl, exhibitAnswer(R"({"id":"7&x=1/..","liked":0})"));
+    auto page = exhibitPage();
+    page->build(kRecordUrl);
+    settle();
+    tapPart(*page->like_btn);
+    tapPart(*page->removeFromMap_btn);
+    EXPECT_EQ(requestsTo("http://demo.test/exhibits/7%26x%3D1%2F../like/").size(), 1u);
+    EXPECT_EQ(requestsTo("http://demo.test/exhibits/7%26x%3D1%2F../remove-from-map/").size(), 1u);
+}
+
+}  // namespace
+}  // namespace detailtest
