@@ -2,8 +2,8 @@
 
 #include "platform/design/DesignLibrary.h"
 
-// Binds the account screen's parts (the question pages) to the class names their design
-// symbols give.
+// Binds the account screen's parts (the question pages and the questionnaire) to the class names
+// their design symbols give.
 class AccountClasses {
 public:
     AccountClasses() = delete;
