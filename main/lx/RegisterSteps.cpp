@@ -140,6 +140,7 @@ void RegisterSteps::reset() {
 }
 
 void RegisterSteps::hideMovies() {
+    closeFields();
     std::vector<std::shared_ptr<platform::DisplayObject>> parts;
     for (const Field& field : inputs)
         parts.push_back(field.holder);

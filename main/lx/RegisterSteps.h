@@ -146,6 +146,8 @@ private:
     void focusOut(Field& field);
     void inputChange(Field& field);
     void placeField(Field& field);
+    // An open field goes back to its drawn look, keeping what was typed.
+    void closeFields();
     void setMasked(Field& field, bool masked);
     void placeholderLook(Field& field);
     void fill(Field& field, const std::string& text, bool masked);

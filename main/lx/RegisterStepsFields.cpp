@@ -190,6 +190,15 @@ void RegisterSteps::placeNativeInputs() {
     }
 }
 
+void RegisterSteps::closeFields() {
+    for (Field& field : inputs) {
+        if (!field.txt->visible()) continue;
+        // Hiding the focused input takes its focus away, which reports the focus-out.
+        field.txt->setVisible(false);
+        if (field.fake && !field.fake->visible()) focusOut(field);
+    }
+}
+
 void RegisterSteps::placeField(Field& field) {
     placeNativeInputs();
     field.txt->setVisible(true);

@@ -24,6 +24,7 @@ constexpr const char* TOKEN_PLACEHOLDER = "[token]";
 }  // namespace
 
 void RegisterSteps::loginClick(const std::string& name) {
+    closeFields();
     if (auto mismatch = checkSubmit()) {
         showAlert(mismatch->first, mismatch->second);
         return;
