@@ -6,7 +6,6 @@
 #include <thread>
 
 #include <httplib.h>
-#include "demo/src/DemoServer.h"
 #include "main/ConfigDocument.h"
 #include "main/lx/PageId.h"
 #include "platform/design/DesignChild.h"
@@ -14,6 +13,7 @@
 #include "platform/device/TextInputHeadless.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/Url.h"
+#include "tests/main/SharedDemoServer.h"
 
 namespace accounttest {
 
@@ -31,16 +31,7 @@ std::string shippedConfig() {
 }  // namespace
 
 demo::DemoServer& AccountFixture::demoServer() {
-    static demo::DemoServer* server = [] {
-        demo::DemoOptions options;
-        options.dataDirectory = std::string(EASELRY_SOURCE_DIR) + "/demo/data";
-        options.startDay = demo::CalendarDate::parse("2025-05-01");
-        options.clock = [] { return std::string("2025-05-01 12:00:00"); };
-        auto* made = new demo::DemoServer(options);
-        EXPECT_TRUE(made->start()) << made->error();
-        return made;
-    }();
-    return *server;
+    return demotest::sharedDemoServer();
 }
 
 void AccountFixture::SetUp() {

@@ -5,8 +5,10 @@
 #include "main/lx/LoginAnswer.h"
 #include "main/lx/PageId.h"
 #include "main/lx/TinyAvatar.h"
+#include "platform/design/DesignChild.h"
 #include "platform/design/DesignLibrary.h"
 #include "platform/device/Application.h"
+#include "platform/device/DialogEvent.h"
 #include "platform/device/Services.h"
 #include "platform/device/TextInputHeadless.h"
 #include "platform/net/UrlVariables.h"
@@ -120,6 +122,16 @@ INSTANTIATE_TEST_SUITE_P(
                       GateCase{"Other", "1.0.8", false}, GateCase{"LeadingSpace", " 1.0.9", false},
                       GateCase{"Short", "1.0", false}, GateCase{"Empty", "", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AccountTable, OnlyTheVersionAlertsOwnClosingOpensTheStore) {
+    EXPECT_FALSE(page().checkVersion("1.0.8"));
+    // Another dialog of the app closes with its second button: not this alert's report.
+    platform::DialogEvent other(MainLX::ALERT_ID, 1);
+    services.dialogs->dispatchEvent(other);
+    EXPECT_TRUE(services.urlOpener->opened().empty());
+    services.dialogs->press(1);
+    EXPECT_EQ(services.urlOpener->opened().size(), 1u);
+}
 
 struct RefusalCase {
     const char* name;
@@ -382,5 +394,18 @@ INSTANTIATE_TEST_SUITE_P(
                                 false, "ann@example.org", ""},
                       StoreCase{"ANewVersionStartsEmpty", true, true, false, false, true, "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+class AccountShortScreen : public AccountFixture {};
+
+TEST_F(AccountShortScreen, FieldsMoveUnderTheTitleWhenTheyWouldReachTheButtons) {
+    openAccount(Peer::Fake, 640, 400);
+    auto title = platform::findChild(page(), "title_mc");
+    ASSERT_TRUE(title);
+    const double titleBottom = title->y() + title->height();
+    for (int start : {0, 2, 6})
+        EXPECT_DOUBLE_EQ(page().holder(start)->y(), titleBottom + 20) << start;
+    EXPECT_DOUBLE_EQ(page().holder(1)->y() - page().holder(0)->y(), 100)
+        << "the other fields keep their gaps";
+}
 
 }  // namespace
