@@ -80,6 +80,8 @@ void RegisterSteps::sendAccountRequest(const std::string& kind) {
         request.variables.set("password", sentPassword_);
         showProgress(ACCOUNT_DIALOG, "registering");
     } else {
+        sentEmail_.clear();
+        sentPassword_.clear();
         request.variables.set("email", fieldValue(6));
         showProgress(ACCOUNT_DIALOG, "sending");
     }

@@ -284,6 +284,15 @@ INSTANTIATE_TEST_SUITE_P(
                                 "sketchbook", "sketchpad", true, false},
                       CheckCase{"AShortMailStillNeverSendsThem", "Noor", "a@b.c", "sketchbook",
                                 "sketchpad", false, false},
+                      // The e-mail rule decides whether the mismatch holds the other buttons.
+                      CheckCase{"MailOfSevenCharactersIsInvalid", "Noor", "a@bc.de", "sketchbook",
+                                "sketchpad", false, false},
+                      CheckCase{"MailWithItsLastDotBeforeTheAtIsInvalid", "Noor",
+                                "noor.vance@example", "sketchbook", "sketchpad", false, false},
+                      CheckCase{"MailEndingInADotIsInvalid", "Noor", "noor@example.", "sketchbook",
+                                "sketchpad", false, false},
+                      CheckCase{"MailOfEightCharactersIsValid", "Noor", "a@bcd.ef", "sketchbook",
+                                "sketchpad", true, false},
                       CheckCase{"APlaceholderInAnotherCaseIsEmpty", "Noor", "noor@example.org",
                                 "sketchbook", "confirm password", false, false}),
     [](const auto& info) { return std::string(info.param.name); });
