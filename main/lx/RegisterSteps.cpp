@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "main/BMEvent.h"
+#include "main/DeploymentSettings.h"
 #include "main/FlurryAnalytics.h"
 #include "main/Later.h"
 #include "main/lx/IndexLX.h"
@@ -110,6 +111,19 @@ void RegisterSteps::onDesignBuilt() {
     }
     if (quizzes_mc) quizzes_mc->hideMe();
     setPhase(REGISTER_PHASE);
+    if (IndexLX::LOCAL_MODE) fillTestValues();
+}
+
+void RegisterSteps::fillTestValues() {
+    // Settings of the desktop test mode, never values of the code.
+    const DeploymentSettings& settings = DeploymentSettings::current();
+    const std::pair<int, const std::string*> values[] = {
+        {2, &settings.testUserName}, {3, &settings.testMail}, {4, &settings.testPassword},
+        {5, &settings.testPassword}, {0, &settings.testMail}, {1, &settings.testPassword}};
+    for (Field& field : inputs)
+        for (const auto& [id, value] : values)
+            if (field.id == id && !value->empty()) fill(field, *value, field.def.masked);
+    checkSubmit();
 }
 
 std::shared_ptr<platform::Button> RegisterSteps::button(const std::string& name) const {

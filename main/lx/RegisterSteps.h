@@ -156,6 +156,7 @@ private:
     void placeNativeInputs();
     void layoutFields(bool underTitle);
     void applyRememberedLogin(bool firstShow);
+    void fillTestValues();
     double laidOutYOf(const platform::DisplayObject& part) const;
 
     // Requests.

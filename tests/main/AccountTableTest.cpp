@@ -2,6 +2,7 @@
 // the log-in answer, the field check, the phases and the remembered log-in's stores.
 #include <gtest/gtest.h>
 
+#include "main/DeploymentSettings.h"
 #include "main/lx/LoginAnswer.h"
 #include "main/lx/PageId.h"
 #include "main/lx/TinyAvatar.h"
@@ -403,6 +404,30 @@ INSTANTIATE_TEST_SUITE_P(
                                 false, "ann@example.org", ""},
                       StoreCase{"ANewVersionStartsEmpty", true, true, false, false, true, "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+class AccountLocalMode : public AccountFixture {
+protected:
+    void TearDown() override {
+        DeploymentSettings::setCurrent({});
+        AccountFixture::TearDown();
+    }
+};
+
+TEST_F(AccountLocalMode, TheFormsStartWithTheTestValuesOfTheSettings) {
+    DeploymentSettings settings;
+    settings.testUserName = "Test User";
+    settings.testMail = "tester@example.org";
+    settings.testPassword = "test-pass-1";
+    DeploymentSettings::setCurrent(settings);
+    IndexLX::LOCAL_MODE = true;
+    auto made = platform::DesignLibrary::instance().build<RegisterSteps>("RegisterSteps");
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->fieldValue(2), "Test User");
+    EXPECT_EQ(made->fieldValue(3), "tester@example.org");
+    EXPECT_EQ(made->fieldValue(5), "test-pass-1");
+    EXPECT_EQ(made->fieldValue(0), "tester@example.org");
+    EXPECT_EQ(made->shownFont(1), RegisterSteps::MASKED_FONT);
+}
 
 class AccountShortScreen : public AccountFixture {};
 
