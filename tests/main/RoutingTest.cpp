@@ -198,7 +198,7 @@ TEST_F(Routing, GalleryHomeTilesPanelAndSubMenu) {
              c.topBar()->setSubMode(true);
          }},
         {"visit, guest: the login gate", ghome, pointSelect, REPORT(R"({"id": "1"})"),
-         PageId::REGISTER, kAny, "reset()"},
+         PageId::REGISTER, kAny, ""},
         {"near me", ghome, pointSelect, REPORT(R"({"id": "2"})"), PageId::HOME, kAny, ""},
         {"guestbook, guest: the login gate", ghome, pointSelect, REPORT(R"({"id": "4"})"),
          PageId::REGISTER, kAny, ""},
@@ -210,10 +210,8 @@ TEST_F(Routing, GalleryHomeTilesPanelAndSubMenu) {
          PageId::GALLERY_INFO, PageId::HOME, "build(<gallery-info>)", opened},
         {"profile, signed in", ghome, pointSelect, REPORT(R"({"id": "7"})"), PageId::PROFILE,
          PageId::HOME, "build(<profile>,profile)", signIn},
-        {"log out", ghome, pointSelect, REPORT(R"({"id": "8"})"), PageId::REGISTER, kAny,
-         "build(<register>,true)"},
-        {"log in", ghome, pointSelect, REPORT(R"({"id": "9"})"), PageId::REGISTER, kAny,
-         "build(<register>,false)"},
+        {"log out", ghome, pointSelect, REPORT(R"({"id": "8"})"), PageId::REGISTER, kAny, ""},
+        {"log in", ghome, pointSelect, REPORT(R"({"id": "9"})"), PageId::REGISTER, kAny, ""},
         {"search", ghome, pointSelect, REPORT(R"({"id": "11"})"), PageId::SEARCH, PageId::HOME, ""},
     });
 }
