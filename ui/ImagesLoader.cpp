@@ -6,6 +6,7 @@
 
 #include "platform/net/HttpClient.h"
 #include "platform/pixels/ImageDecoder.h"
+#include "platform/pixels/Resample.h"
 
 using platform::HttpLoader;
 using platform::PixelData;
@@ -45,14 +46,9 @@ std::shared_ptr<PixelData> decodeForDisplay(std::span<const std::uint8_t> bytes,
     if (!(cover < 1)) return pixels;
     int reducedWidth = std::max(1, static_cast<int>(std::ceil(pixels->width() * cover - 1e-9)));
     int reducedHeight = std::max(1, static_cast<int>(std::ceil(pixels->height() * cover - 1e-9)));
-    auto reduced = PixelData::create(reducedWidth, reducedHeight, pixels->transparency(), 0);
-    if (reduced->isEmpty()) return pixels;
-    PixelData::DrawOptions options;
-    options.matrix = {static_cast<double>(reducedWidth) / pixels->width(),   0, 0,
-                      static_cast<double>(reducedHeight) / pixels->height(), 0, 0};
-    options.smoothing = platform::Smoothing::On;
-    reduced->draw(*pixels, options);
-    return reduced;
+    // Box halving and one bilinear step: a convolution filter costs several times as much.
+    auto reduced = platform::resample(*pixels, reducedWidth, reducedHeight);
+    return reduced->isEmpty() ? pixels : reduced;
 }
 
 std::shared_ptr<platform::Bitmap> whitePixel() {
