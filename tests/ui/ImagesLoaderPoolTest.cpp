@@ -41,9 +41,15 @@ protected:
             return line.rfind("loaded:" + path + ":", 0) == 0;
         });
     }
-    static bool heardWholeDownload(const Heard& heard, const std::string& path) {
-        return std::find(heard.lines.begin(), heard.lines.end(), "loading:" + path + ":100") !=
-               heard.lines.end();
+    // Runs frames, one at a time, until the whole body of path has arrived.
+    bool framesUntilDownloaded(const Heard& heard, const std::string& path) {
+        auto arrived = [&] {
+            return std::find(heard.lines.begin(), heard.lines.end(), "loading:" + path + ":100") !=
+                   heard.lines.end();
+        };
+        for (int frame = 0; frame < 20 && !arrived(); ++frame)
+            frames(1);
+        return arrived();
     }
 };
 
@@ -52,9 +58,7 @@ TEST_F(ImagesLoaderPoolTest, ADownloadedPictureIsLoadingUntilTheNextFrameAnnounc
     Heard heard;
     listen(heard);
     ImagesLoader::loadImage(A);
-    for (int frame = 0; frame < 20 && !heardWholeDownload(heard, A); ++frame)
-        frames(1);
-    ASSERT_TRUE(heardWholeDownload(heard, A));
+    ASSERT_TRUE(framesUntilDownloaded(heard, A));
     EXPECT_FALSE(heardLoaded(heard, A)) << "not in the frame of the answer";
     EXPECT_TRUE(ImagesLoader::isLoading(A));
     EXPECT_FALSE(ImagesLoader::isLoaded(A));
@@ -89,8 +93,7 @@ TEST_F(ImagesLoaderPoolTest, ARemovedEntryDropsItsPictureWork) {
     Heard before;
     listen(before);
     ImagesLoader::loadImage(A);
-    for (int frame = 0; frame < 20 && !heardWholeDownload(before, A); ++frame)
-        frames(1);
+    ASSERT_TRUE(framesUntilDownloaded(before, A));
     ImagesLoader::reset();
     Heard after;
     listen(after);
