@@ -100,6 +100,8 @@ TEST_F(Commands, LogOutClearsTheLoginStateAndLogInDoesNot) {
     EXPECT_EQ(controller().registerPage()->calls().back(), "build(<register>,false)");
     controller().goHome();
     settle();
+    controller().homePage()->buildHome(config().child("home"));
+    ASSERT_TRUE(controller().homePage()->isBuilt());
     menu("log-out");
     settle();
     EXPECT_EQ(IndexLX::TOKEN, "");
@@ -107,7 +109,8 @@ TEST_F(Commands, LogOutClearsTheLoginStateAndLogInDoesNot) {
     // Reset, then the slide, then the build for the log-out.
     EXPECT_EQ(calls[calls.size() - 3], "reset()");
     EXPECT_EQ(calls.back(), "build(<register>,true)");
-    EXPECT_EQ(controller().homePage()->callsOf("reset").size(), 1u);
+    EXPECT_FALSE(controller().homePage()->isBuilt()) << "Home was reset";
+    EXPECT_FALSE(controller().homePage()->wasLaunched());
     EXPECT_EQ(controller().profilePage()->callsOf("reset").size(), 1u);
 }
 

@@ -21,7 +21,11 @@ protected:
         prepareController();
         show(PageId::HOME);
     }
-    CallLog& logOf(int page) { return *dynamic_cast<CallLog*>(controller().page(page).get()); }
+    // What a page was asked to do: its call log for a stand-in, for a list the requests sent.
+    std::size_t activity(int page) {
+        auto* log = dynamic_cast<CallLog*>(controller().page(page).get());
+        return (log ? log->calls().size() : 0) + transport.requests().size();
+    }
 };
 
 struct AgainCase {
@@ -48,10 +52,10 @@ TEST_F(ControllerOpeners, OpeningThePageOnScreenChangesNothingNotEvenTheTopBar) 
         c.open(controller());
         settle();
         ASSERT_EQ(controller().hscroll(), c.page);
-        const std::size_t calls = logOf(c.page).calls().size();
+        const std::size_t calls = activity(c.page);
         controller().topBar()->titleNum(99);
         c.open(controller());
-        EXPECT_EQ(logOf(c.page).calls().size(), calls);
+        EXPECT_EQ(activity(c.page), calls);
         EXPECT_EQ(controller().topBar()->titleNumber(), 99);
         EXPECT_FALSE(controller().hscrolling());
         controller().goHome(Direction::Back);
@@ -121,21 +125,22 @@ TEST_F(ControllerOpeners, APersonalListRebuildsFromANewConfigurationReloadsForwa
     auto list = c.myExhibitsPage();
     c.goMyExhibits(c.conf().child("profile"));
     settle();
-    EXPECT_EQ(list->calls().back(), "showMe(0)");
-    EXPECT_EQ(list->callsOf("build").back(), "build(<profile>,my-exhibits,top-align)");
+    EXPECT_TRUE(list->showed());
+    EXPECT_TRUE(list->isBuilt());
+    EXPECT_EQ(list->listType(), "my-exhibits");
+    EXPECT_EQ(list->alignment(), ObjectsList::TOP_ALIGN);
     c.goHome(Direction::Back);
     settle();
-    list->clearCalls();
+    transport.clearRequests();
     c.goMyExhibits();
     settle();
-    EXPECT_EQ(list->callsOf("reload").size(), 1u);
+    EXPECT_EQ(transport.requests().size(), 1u) << "reloaded";
     EXPECT_EQ(list->configuration().name(), "profile") << "reloaded from its own configuration";
     c.goHome(Direction::Back);
     settle();
-    list->clearCalls();
+    transport.clearRequests();
     c.goMyExhibits({}, Direction::Back);
-    EXPECT_TRUE(list->callsOf("reload").empty());
-    EXPECT_TRUE(list->callsOf("build").empty());
+    EXPECT_TRUE(transport.requests().empty()) << "kept as it was";
 }
 
 TEST_F(ControllerOpeners, TheCalendarAndTheArtistsFollowGalleryMode) {
@@ -159,19 +164,20 @@ TEST_F(ControllerOpeners, TheCalendarAndTheArtistsFollowGalleryMode) {
     settle();
 
     auto artists = c.artistsPage();
+    transport.clearRequests();
     c.goArtists();
     settle();
     c.goHome(Direction::Back);
     settle();
     c.goArtists();
     settle();
-    EXPECT_EQ(artists->callsOf("build").size(), 1u) << "the same section is kept";
+    EXPECT_EQ(transport.requests().size(), 1u) << "the same section is kept";
     c.goHome(Direction::Back);
     settle();
     c.topBar()->setSubMode(true);
     c.goArtists(ConfigDocument::copyWithChild(c.conf().child("artists"), "gallery-id", "5"));
     settle();
-    EXPECT_EQ(artists->callsOf("build").size(), 2u);
+    EXPECT_EQ(transport.requests().size(), 2u);
     EXPECT_EQ(artists->configuration().childText("gallery-id"), "5");
 }
 
@@ -185,10 +191,10 @@ TEST_F(ControllerOpeners, TheGalleriesListKeepsItsRowsGoingBack) {
     c.goHome(Direction::Back);
     settle();
     EXPECT_EQ(galleries->getParam("paid").asInt(), 1) << "Home marks the regular list";
-    galleries->clearCalls();
+    transport.clearRequests();
     c.goGalleries(Direction::Back, GalleryList::Directory);
     settle();
-    EXPECT_TRUE(galleries->callsOf("build").empty());
+    EXPECT_TRUE(transport.requests().empty()) << "kept as it was";
     EXPECT_EQ(c.topBar()->titleNumber(), 32);
 }
 

@@ -59,7 +59,18 @@ protected:
             auto target = controller().page(route.page);
             ASSERT_TRUE(target);
             if (route.fromPage != kAny) EXPECT_EQ(target->fromPage(), route.fromPage);
-            if (!route.call.empty()) {
+            if (auto* list = dynamic_cast<ObjectsList*>(target.get());
+                list && !route.call.empty()) {
+                // A real list shows what it was built with; Home its game button.
+                if (auto* homeScreen = dynamic_cast<Home2*>(list)) {
+                    EXPECT_EQ(route.call, "enableGameButton(false)");
+                    EXPECT_FALSE(homeScreen->gameButtonEnabled());
+                } else {
+                    EXPECT_EQ("build(<" + list->configuration().name() + ">," + list->listType() +
+                                  "," + list->alignment() + ")",
+                              route.call);
+                }
+            } else if (!route.call.empty()) {
                 auto* log = dynamic_cast<CallLog*>(target.get());
                 ASSERT_TRUE(log);
                 const auto& calls = log->calls();
