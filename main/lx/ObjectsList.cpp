@@ -364,9 +364,11 @@ JsonValue ObjectsList::getParam(const std::string& key) const {
     return {};
 }
 
-void ObjectsList::usePillTabs(BMDynamicTabs& bar) {
+void ObjectsList::usePillTabs(BMDynamicTabs& bar, const std::string& prefix) {
     auto& library = platform::DesignLibrary::instance();
-    if (library.hasSymbol("pillTabLeftPoint") && library.hasSymbol("pillTabCenterPoint") &&
-        library.hasSymbol("pillTabRightPoint"))
-        bar.setItemsClasses("pillTabLeftPoint", "pillTabCenterPoint", "pillTabRightPoint");
+    const std::string left = prefix + "LeftPoint";
+    const std::string center = prefix + "CenterPoint";
+    const std::string right = prefix + "RightPoint";
+    if (library.hasSymbol(left) && library.hasSymbol(center) && library.hasSymbol(right))
+        bar.setItemsClasses(left, center, right);
 }

@@ -152,7 +152,7 @@ protected:
 
     // The tab items of the list screens' bars (an accent pill for the chosen tab), when the
     // design has them.
-    static void usePillTabs(BMDynamicTabs& bar);
+    static void usePillTabs(BMDynamicTabs& bar, const std::string& prefix = "pillTab");
     // Card pieces the subclasses reuse.
     virtual void addCards(const std::vector<platform::JsonValue>& records);
     virtual void writeTexts(ListPoint& card, const platform::JsonValue& record);

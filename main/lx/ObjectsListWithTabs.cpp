@@ -19,7 +19,7 @@ void ObjectsListWithTabs::onDesignBuilt() {
     if (auto holder = tabs_mc->parent()) holder->removeChild(*tabs_mc);
     addChild(tabs_mc);
     tabs_mc->setVisible(false);
-    usePillTabs(*tabs_mc);
+    usePillTabs(*tabs_mc, "areaTab");
 }
 
 void ObjectsListWithTabs::build(const platform::XmlNode& section, const std::string& type,
