@@ -37,9 +37,10 @@ void Home2::mDown(platform::PointerEvent& event) {
     auto control = findControl();
     const bool button = control && std::dynamic_pointer_cast<ListPoint>(control) == nullptr;
     if (button && takesTaps(*control)) {
+        // Stopping the throw runs a release, so it goes before the press is kept.
+        stopScroll();
         pressed_ = control;
         setState(control, 2);
-        stopScroll();
         listenForRelease();
         return;
     }

@@ -196,4 +196,28 @@ TEST_F(Home2Demo, SnapshotsOfHomeTheListsAndTheErrorLook) {
     EXPECT_EQ(failed->preloader_mc->currentFrame(), 2);
 }
 
+TEST_F(Home2Demo, ADragPastTheEndBringsTheNextPage) {
+    auto screen = home();
+    run(1500);
+    screen->points_mc->setY(std::min(0.0, 1016 - screen->points_mc->height()));
+    run(50);
+    host.drag({320, 900}, {320, 500}, 400, 10);
+    runUntil([&] { return !screen->loading(); });
+    EXPECT_EQ(screen->cards().size(), 20u);
+    EXPECT_EQ(requests("home/tabs/tab[0]").size(), 2u);
+}
+
+TEST_F(Home2Demo, AButtonPressedAndReleasedOutsideItReportsNothing) {
+    auto screen = home();
+    const platform::Rect box = screen->viewAll0->getBounds(host.stage());
+    host.drag({box.x + box.width / 2, box.y + box.height / 2}, {320, 1000}, 1000, 10);
+    run(500);
+    EXPECT_TRUE(selectIds().empty());
+    host.drag({320, 1000}, {box.x + box.width / 2, box.y + box.height / 2}, 300, 10);
+    run(100);
+    EXPECT_TRUE(selectIds().empty()) << "only a press on the button counts";
+    host.click(box.x + box.width / 2, box.y + box.height / 2);
+    EXPECT_EQ(selectIds(), std::vector<std::string>{"all-exhibits"});
+}
+
 }  // namespace
