@@ -161,8 +161,10 @@ protected:
     // The tap bookkeeping of a release over the pressed card: selection, pointPath and config.
     void acceptTap(ListPoint& card);
     void fadeHighlight(ListPoint& card, double alpha);
-    // Takes a downloaded picture into a container card.
-    void takePicture(ListPoint& card, const std::string& path);
+    // Takes a downloaded picture into a container card: scaled to cover its frame and cut to
+    // the frame's height by the list's alignment. `announced` is the cache's picture, if given.
+    void takePicture(ListPoint& card, const std::string& path,
+                     const std::shared_ptr<platform::PixelData>& announced = nullptr);
     void checkPoints();
     void showEmptyLabel();
     void startReloadTimer();

@@ -229,11 +229,12 @@ void ObjectsList::imgLoaded(const ImagesLoaderEvent& event) {
     for (const auto& card : cards) {
         if (card->loadFinished || std::dynamic_pointer_cast<Image>(card->img)) continue;
         if (card->data["src"].asString() != event.path() || !card->data["src"].isString()) continue;
-        takePicture(*card, event.path());
+        takePicture(*card, event.path(), event.bmp());
     }
 }
 
-void ObjectsList::takePicture(ListPoint& card, const std::string& path) {
+void ObjectsList::takePicture(ListPoint& card, const std::string& path,
+                              const std::shared_ptr<platform::PixelData>& announced) {
     card.loadStarted = true;
     card.loadFinished = true;
     if (card.preloader_mc) {
@@ -245,27 +246,39 @@ void ObjectsList::takePicture(ListPoint& card, const std::string& path) {
     for (const auto& field : {card.title_txt, card.time_txt, card.place_txt, card.address_txt}) {
         showPart(field, true);
     }
-    auto picture = ImagesLoader::getImage(path);
-    if (!picture || !card.img) return;
+    if (!card.img) return;
+    // The cache's own picture is only read here; without one the cache hands a copy.
+    std::shared_ptr<platform::PixelData> source = announced;
+    if (!source) {
+        if (auto copy = ImagesLoader::getImage(path)) source = copy->pixelData();
+    }
+    if (!source) return;
     const double frameWidth = card.mask_mc ? card.mask_mc->width() : card.cardWidth();
     const double frameHeight = card.mask_mc ? card.mask_mc->height() : card.cardHeight();
-    const double pictureWidth = std::max(1.0, picture->width());
-    const double pictureHeight = std::max(1.0, picture->height());
-    double width = frameWidth;
-    if (pictureHeight * frameWidth / pictureWidth < frameHeight)
-        width = pictureWidth * frameHeight / pictureHeight;
-    auto resized = BMUtils::resizeImage(*picture, width);
-    if (!resized) return;
-    const double bandHeight = std::min(frameHeight, resized->height());
-    double bandTop = 0;
-    if (_align == BOTTOM_ALIGN) bandTop = resized->height() - bandHeight;
-    if (_align == MIDDLE_ALIGN) bandTop = static_cast<int>((resized->height() - bandHeight) / 2);
-    auto band = BMUtils::cutBitmap(*resized, resized->width(), bandHeight,
-                                   platform::Rect{0, bandTop, resized->width(), bandHeight});
-    if (!band) return;
-    band->setSmoothing(platform::Smoothing::On);
+    const bool empty = source->width() == 0 || source->height() == 0;
+    const double pictureWidth = empty ? 1 : source->width();
+    const double pictureHeight = empty ? 1 : source->height();
+    // Scaled to the frame's width, or to its height when that leaves it too low.
+    double scale = frameWidth / pictureWidth;
+    if (pictureHeight * scale < frameHeight) scale = frameHeight / pictureHeight;
+    const int width = std::max(1, static_cast<int>(pictureWidth * scale));
+    const int height = std::max(1, static_cast<int>(pictureHeight * scale));
+    const int band = std::max(1, std::min(static_cast<int>(frameHeight), height));
+    int top = 0;
+    if (_align == BOTTOM_ALIGN) top = height - band;
+    if (_align == MIDDLE_ALIGN) top = (height - band) / 2;
+    // One smoothed draw of the band straight from the picture: no full-size copy is made.
+    auto pixels = platform::PixelData::create(width, band, platform::Transparency::Opaque);
+    pixels->fillRect({0, 0, width, band}, 0xFFFFFFFFu);
+    if (!empty) {
+        platform::PixelData::DrawOptions options;
+        cairo_matrix_init(&options.matrix, scale, 0, 0, scale, 0, -top);
+        options.smoothing = platform::Smoothing::On;
+        pixels->draw(*source, options);
+    }
+    auto picture = std::make_shared<platform::Bitmap>(pixels, platform::Smoothing::On);
     card.img->removeChildren();
-    card.img->addChild(band);
+    card.img->addChild(picture);
 }
 
 std::shared_ptr<ListPoint> ObjectsList::findButton() {
