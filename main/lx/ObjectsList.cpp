@@ -20,8 +20,7 @@ ObjectsList::ObjectsList() {
     reloadTimer->addEventListener(platform::Timer::TIMER_COMPLETE,
                                   [this](platform::Event&) { reloadTimerHandler(); });
     imageListener_ = ImagesLoader::addEventListener(
-        ImagesLoaderEvent::IMAGE_LOADED,
-        [this](platform::Event& event) { imgLoaded(static_cast<ImagesLoaderEvent&>(event)); });
+        ImagesLoaderEvent::IMAGE_LOADED, [this](platform::Event& event) { imgLoaded(event); });
     // The content's extent starts at its top edge, so the room above the first card scrolls.
     auto line = std::make_shared<platform::Shape>();
     line->setName("topLine_mc");

@@ -143,7 +143,8 @@ protected:
     void topReached() override;
     void bottomReached() override;
     // 18.
-    virtual void imgLoaded(const ImagesLoaderEvent& event);
+    // The cache's "image-loaded" (ImagesLoaderEvent reads its path and picture).
+    virtual void imgLoaded(const platform::Event& event);
     // 20.
     void mDown(platform::PointerEvent& event) override;
     void mUp(platform::PointerEvent* event) override;

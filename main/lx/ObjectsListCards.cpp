@@ -223,13 +223,14 @@ void ObjectsList::scrollEFr() {
     checkPoints();
 }
 
-void ObjectsList::imgLoaded(const ImagesLoaderEvent& event) {
+void ObjectsList::imgLoaded(const platform::Event& event) {
+    const std::string path = ImagesLoaderEvent::path(event);
     // A snapshot: taking a picture never changes the card list, but keep the walk simple.
     const auto cards = images;
     for (const auto& card : cards) {
         if (card->loadFinished || std::dynamic_pointer_cast<Image>(card->img)) continue;
-        if (card->data["src"].asString() != event.path() || !card->data["src"].isString()) continue;
-        takePicture(*card, event.path(), event.bmp());
+        if (!card->data["src"].isString() || card->data["src"].asString() != path) continue;
+        takePicture(*card, path, ImagesLoaderEvent::bmp(event));
     }
 }
 
