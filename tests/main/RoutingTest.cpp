@@ -58,7 +58,9 @@ protected:
             EXPECT_EQ(controller().hscroll(), route.page);
             auto target = controller().page(route.page);
             ASSERT_TRUE(target);
-            if (route.fromPage != kAny) EXPECT_EQ(target->fromPage(), route.fromPage);
+            if (route.fromPage != kAny) {
+                EXPECT_EQ(target->fromPage(), route.fromPage);
+            }
             if (!route.call.empty()) {
                 auto* log = dynamic_cast<CallLog*>(target.get());
                 ASSERT_TRUE(log);

@@ -102,7 +102,9 @@ TEST_F(ShellTopBarLooks, EachOpenerLeavesItsOwnLook) {
         EXPECT_EQ(bar.questionButtonOn(), look.question);
         EXPECT_EQ(bar.homeButtonOn(), look.home);
         EXPECT_EQ(bar.avatarOn(), look.avatar);
-        if (look.avatar) EXPECT_EQ(bar.avatarPosition(), look.avatarPosition);
+        if (look.avatar) {
+            EXPECT_EQ(bar.avatarPosition(), look.avatarPosition);
+        }
         EXPECT_EQ(bar.botAvatarOn(), look.bot);
         EXPECT_EQ(bar.listButtonLook(), look.listButton);
         EXPECT_EQ(bar.backgroundHidden(), look.backgroundHidden);

@@ -157,7 +157,7 @@ TEST_F(Startup, TheStoreGateDeletesOnlyTheOlderProductsDatabases) {
         EXPECT_EQ(ready, 0) << "never from inside connect()";
         host.step();
         EXPECT_EQ(ready, 1);
-        for (const std::string& name : {"Lumexa.db", "Obelon.db"}) {
+        for (const char* name : {"Lumexa.db", "Obelon.db"}) {
             EXPECT_FALSE(platform::AppStorage::exists(name)) << name;
         }
         for (const std::string& name : c.left) {

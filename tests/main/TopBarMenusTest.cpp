@@ -7,6 +7,7 @@
 #include "platform/design/DesignChild.h"
 #include "platform/display/TextField.h"
 #include "tests/main/ShellFixture.h"
+#include "tests/support/ImageCompare.h"
 
 namespace {
 
@@ -84,6 +85,8 @@ TEST_F(TopBarMenus, OnHomeOpeningTheMenuSwapsThePlusButtonAndClosingSwapsBack) {
     EXPECT_TRUE(bar().dimmed());
     EXPECT_EQ(bar().listButtonLook(), "plain");
     ASSERT_TRUE(host.snapshot(output("shell-main-menu.png").string()));
+    EXPECT_TRUE(testsupport::matchesReferencePng(
+        host.frame().surface(), EASELRY_SOURCE_DIR "/tests/main/references/shell-main-menu.png"));
     bar().mainMenu()->hideMe();
     host.advance(300);
     EXPECT_FALSE(bar().dimmed());
@@ -99,17 +102,23 @@ TEST_F(TopBarMenus, GalleryModeOpensTheSubMenu) {
     EXPECT_TRUE(bar().subMenu()->opened());
     EXPECT_FALSE(bar().mainMenu()->opened());
     ASSERT_TRUE(host.snapshot(output("shell-sub-menu.png").string()));
+    EXPECT_TRUE(testsupport::matchesReferencePng(
+        host.frame().surface(), EASELRY_SOURCE_DIR "/tests/main/references/shell-sub-menu.png"));
 }
 
 TEST_F(TopBarMenus, BarLooksOnADetailPageAndInGalleryMode) {
     startToHome();
     host.advance(500);
     ASSERT_TRUE(host.snapshot(output("shell-top-home.png").string()));
+    EXPECT_TRUE(testsupport::matchesReferencePng(
+        host.frame().surface(), EASELRY_SOURCE_DIR "/tests/main/references/shell-top-home.png"));
     controller().goArtistInfo("http://127.0.0.1:8765/artists/1/");
     host.advance(500);
     EXPECT_EQ(bar().listButtonLook(), "plain");
     EXPECT_TRUE(bar().backButtonOn());
     ASSERT_TRUE(host.snapshot(output("shell-top-detail.png").string()));
+    EXPECT_TRUE(testsupport::matchesReferencePng(
+        host.frame().surface(), EASELRY_SOURCE_DIR "/tests/main/references/shell-top-detail.png"));
     bar().titleHTMLStr(std::string("THE &lt;RED&gt; GALLERY"));
     bar().enableQuestionButton(false);
     bar().enableHomeButton(true);
@@ -121,6 +130,8 @@ TEST_F(TopBarMenus, BarLooksOnADetailPageAndInGalleryMode) {
     bar().titleHTMLStr(std::string("A GALLERY WITH A VERY LONG NAME THAT DOES NOT FIT"));
     EXPECT_EQ(bar().titleText().substr(bar().titleText().size() - 3), "...");
     ASSERT_TRUE(host.snapshot(output("shell-top-gallery.png").string()));
+    EXPECT_TRUE(testsupport::matchesReferencePng(
+        host.frame().surface(), EASELRY_SOURCE_DIR "/tests/main/references/shell-top-gallery.png"));
 }
 
 }  // namespace
