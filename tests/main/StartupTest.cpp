@@ -101,6 +101,20 @@ TEST_F(Startup, ALaterLaunchLandsOnHomeAsAGuestAfterHalfASecondOfSplash) {
     EXPECT_FALSE(controller().topBar()->backButtonOn());
 }
 
+TEST_F(Startup, ShowingTheControllerPreparesTheMapViewsOrderWhenTheDeviceHasOne) {
+    for (const bool supported : {true, false}) {
+        SCOPED_TRACE(supported ? "map view supported" : "no map view");
+        TearDown();
+        SetUp();
+        services.mapView->setSupported(supported);
+        prepareController();
+        EXPECT_EQ(services.mapView->displayOrderPreparations(), 0);
+        controller().showMe();
+        EXPECT_EQ(services.mapView->displayOrderPreparations(), supported ? 1 : 0);
+        EXPECT_TRUE(controller().loadingPreloader()->visible());
+    }
+}
+
 TEST_F(Startup, TheFirstLaunchOfAVersionShowsTheCarouselThenHomeAsAGuest) {
     startDocument();
     host.advance(1000);
