@@ -172,8 +172,9 @@ TEST_F(TopBarMenus, EveryBarButtonLooksPressedWhileHeld) {
             const auto before = pixelsOf(host, box);
             host.pointerDown(box.x + box.width / 2, box.y + box.height / 2);
             EXPECT_NE(pixelsOf(host, box), before) << "no pressed look";
-            if (std::string(name) == "back_btn")
+            if (std::string(name) == "back_btn") {
                 ASSERT_TRUE(host.snapshot(output("shell-top-pressed.png").string()));
+            }
             // Released off the button: no tap, and the normal look comes back.
             host.pointerUp(box.x + box.width / 2, 700);
             EXPECT_EQ(pixelsOf(host, box), before);
