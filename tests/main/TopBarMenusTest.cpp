@@ -13,6 +13,7 @@
 #include "platform/display/Clip.h"
 #include "platform/display/TextField.h"
 #include "tests/main/ShellFixture.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/ImageCompare.h"
 
 namespace {
@@ -204,6 +205,7 @@ TEST_F(TopBarMenus, EveryLabelFitsBetweenItsSeparators) {
 }
 
 struct CodeCase {
+    const char* name;
     const char* code;
     const char* id;
 };
@@ -214,14 +216,18 @@ TEST_P(SubMenuCodes, ReportTheirPointId) {
     EXPECT_EQ(TopLX::subMenuPointId(GetParam().code), GetParam().id);
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, SubMenuCodes,
-                         ::testing::Values(CodeCase{"our-artists", "0"}, CodeCase{"exhibits", "1"},
-                                           CodeCase{"gallery-info", "5-2"},
-                                           CodeCase{"event-calendar", "3"},
-                                           CodeCase{"sign-guestbook", "4"}, CodeCase{"share", "6"},
-                                           CodeCase{"my-account", "7"}, CodeCase{"log-out", "8"},
-                                           CodeCase{"log-in", "9"}, CodeCase{"go-home", "10"},
-                                           CodeCase{"search", "11"}, CodeCase{"more", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Codes, SubMenuCodes,
+    ::testing::Values(CodeCase{"OurArtists", "our-artists", "0"},
+                      CodeCase{"Exhibits", "exhibits", "1"},
+                      CodeCase{"GalleryInfo", "gallery-info", "5-2"},
+                      CodeCase{"EventCalendar", "event-calendar", "3"},
+                      CodeCase{"SignGuestbook", "sign-guestbook", "4"},
+                      CodeCase{"Share", "share", "6"}, CodeCase{"MyAccount", "my-account", "7"},
+                      CodeCase{"LogOut", "log-out", "8"}, CodeCase{"LogIn", "log-in", "9"},
+                      CodeCase{"GoHome", "go-home", "10"}, CodeCase{"Search", "search", "11"},
+                      CodeCase{"MoreHasNone", "more", ""}),
+    testsupport::CaseName());
 
 TEST_F(TopBarMenus, OnHomeOpeningTheMenuSwapsThePlusButtonAndClosingSwapsBack) {
     startToHome();
