@@ -6,7 +6,8 @@ std::string testName(std::string_view text) {
     std::string name;
     bool gap = false;
     for (char c : text) {
-        const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        const bool kept =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
         if (!kept) {
             gap = !name.empty();
             continue;
