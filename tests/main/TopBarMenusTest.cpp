@@ -26,6 +26,19 @@ std::filesystem::path output(const std::string& name) {
     return folder / name;
 }
 
+// The bar alone: the page below it shows what its own loading gave, which is not the bar's look.
+::testing::AssertionResult barMatches(platform::HeadlessHost& host, const std::string& reference) {
+    cairo_surface_t* bar = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 640, 96);
+    cairo_t* cairo = cairo_create(bar);
+    cairo_set_source_surface(cairo, host.frame().surface(), 0, 0);
+    cairo_paint(cairo);
+    cairo_destroy(cairo);
+    auto result = testsupport::matchesReferencePng(
+        bar, std::string(EASELRY_SOURCE_DIR "/tests/main/references/") + reference);
+    cairo_surface_destroy(bar);
+    return result;
+}
+
 class TopBarMenus : public ShellFixture {
 protected:
     TopLX& bar() { return *controller().topBar(); }
@@ -297,8 +310,7 @@ TEST_F(TopBarMenus, BarLooksOnADetailPageAndInGalleryMode) {
     EXPECT_EQ(bar().listButtonLook(), "plain");
     EXPECT_TRUE(bar().backButtonOn());
     ASSERT_TRUE(host.snapshot(output("shell-top-detail.png").string()));
-    EXPECT_TRUE(testsupport::matchesReferencePng(
-        host.frame().surface(), EASELRY_SOURCE_DIR "/tests/main/references/shell-top-detail.png"));
+    EXPECT_TRUE(barMatches(host, "shell-top-detail.png"));
     bar().titleHTMLStr(std::string("THE &lt;RED&gt; GALLERY"));
     bar().enableQuestionButton(false);
     bar().enableHomeButton(true);
@@ -310,8 +322,7 @@ TEST_F(TopBarMenus, BarLooksOnADetailPageAndInGalleryMode) {
     bar().titleHTMLStr(std::string("A GALLERY WITH A VERY LONG NAME THAT DOES NOT FIT"));
     EXPECT_EQ(bar().titleText().substr(bar().titleText().size() - 3), "...");
     ASSERT_TRUE(host.snapshot(output("shell-top-gallery.png").string()));
-    EXPECT_TRUE(testsupport::matchesReferencePng(
-        host.frame().surface(), EASELRY_SOURCE_DIR "/tests/main/references/shell-top-gallery.png"));
+    EXPECT_TRUE(barMatches(host, "shell-top-gallery.png"));
 }
 
 }  // namespace
