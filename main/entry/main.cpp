@@ -1,159 +1,33 @@
-// The program: starts the app in a window, or on the headless host for a snapshot.
-//   --server URL       replaces the configuration's server address
-//   --headless         the headless host instead of a window
-//   --snapshot FILE    with --headless: start up, run until Home is on screen (or a few seconds
-//                      have passed), write the PNG and exit
-//   --open URL         a link that opens the app
-//   --position LAT,LNG the device's position
-#include <cstdint>
+// The program: the app in a window, or on the headless host for a snapshot or a scripted run.
+// `easelry --help` lists the options.
 #include <cstdio>
-#include <memory>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "main/DeploymentSettings.h"
+#include "main/entry/AppStart.h"
+#include "main/entry/CommandLine.h"
+#include "main/entry/DemoControl.h"
+#include "main/entry/HeadlessRun.h"
 #include "main/lx/IndexLX.h"
-#include "main/lx/MainLX.h"
-#include "main/lx/PageId.h"
-#include "main/lx/ShellClasses.h"
-#include "platform/data/AppPackage.h"
-#include "platform/design/DesignLibrary.h"
-#include "platform/device/Application.h"
 #include "platform/device/DeviceSettings.h"
-#include "platform/device/HeadlessServices.h"
-#include "platform/host/HeadlessHost.h"
+#include "platform/host/Script.h"
 #include "platform/host/WindowHost.h"
-#include "platform/time/FrameLoop.h"
 
 namespace {
 
-constexpr int kStageWidth = 640;
-constexpr int kStageHeight = 1136;
-// How long a snapshot run waits for Home at most.
-constexpr double kSnapshotLimitMs = 8000;
-// The top bar's slide-in after Home has arrived.
-constexpr double kSettleMs = 500;
-
-struct Options {
-    std::string server;
-    bool headless = false;
-    std::string snapshot;
-    std::vector<std::string> deviceArguments;
-    std::string problem;
-};
-
-Options parse(int argc, char** argv) {
-    Options options;
-    for (int index = 1; index < argc; ++index) {
-        const std::string argument = argv[index];
-        auto value = [&](const char* name) -> std::string {
-            const std::string prefix = std::string(name) + "=";
-            if (argument.compare(0, prefix.size(), prefix) == 0) {
-                return argument.substr(prefix.size());
-            }
-            if (index + 1 < argc) return argv[++index];
-            options.problem = std::string(name) + " needs a value";
-            return {};
-        };
-        if (argument == "--headless") {
-            options.headless = true;
-        } else if (argument.rfind("--server", 0) == 0) {
-            options.server = value("--server");
-        } else if (argument.rfind("--snapshot", 0) == 0) {
-            options.snapshot = value("--snapshot");
-        } else {
-            options.deviceArguments.push_back(argument);
-        }
+bool hasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return true;
     }
-    return options;
-}
-
-std::shared_ptr<IndexLX> buildDocument() {
-    platform::DesignLibrary& library = platform::DesignLibrary::instance();
-    ShellClasses::registerAll(library);
-    const auto report = library.loadFolder(platform::AppPackage::instance().root() / "design");
-    for (const std::string& error : report.errors)
-        std::fprintf(stderr, "design: %s\n", error.c_str());
-    ShellClasses::addMissingSymbols(library);
-    auto document = library.build<IndexLX>("IndexLX");
-    if (!document) {
-        // Without the shell's design the app still starts, with plain parts.
-        document = std::make_shared<IndexLX>();
-        document->onDesignBuilt();
-    }
-    return document;
-}
-
-bool homeIsOn(const IndexLX& document) {
-    const auto& controller = document.controller();
-    return controller && controller->hscroll() == PageId::HOME && !controller->hscrolling();
-}
-
-// The headless locator reports only what is pushed: the fixed position is pushed at the locator's
-// interval, as a device would, so the app hears it whenever it starts listening.
-class FixedPositionFeed {
-public:
-    FixedPositionFeed(std::shared_ptr<platform::HeadlessGeolocation> locator,
-                      platform::GeoPosition position)
-        : locator_(std::move(locator)), position_(position) {
-        schedule(platform::FrameLoop::instance().nowMs());
-    }
-    ~FixedPositionFeed() { platform::FrameLoop::instance().cancel(task_); }
-    FixedPositionFeed(const FixedPositionFeed&) = delete;
-    FixedPositionFeed& operator=(const FixedPositionFeed&) = delete;
-
-private:
-    void schedule(double dueMs) {
-        task_ = platform::FrameLoop::instance().schedule(dueMs, [this] {
-            const double now = platform::FrameLoop::instance().nowMs();
-            schedule(now + locator_->requestedUpdateInterval());
-            platform::GeoPosition fix = position_;
-            fix.timestampMs = static_cast<std::int64_t>(now);
-            locator_->pushPosition(fix);
-        });
-    }
-
-    std::shared_ptr<platform::HeadlessGeolocation> locator_;
-    platform::GeoPosition position_;
-    platform::TaskId task_ = 0;
-};
-
-int runHeadless(const Options& options, const platform::DeviceSettings& device) {
-    platform::HeadlessHost host(kStageWidth, kStageHeight);
-    platform::HeadlessServices services = host.installServices(device.installedVersion);
-    if (!device.openLink.empty()) {
-        services.application->invoke(platform::Application::linkArguments(device.openLink));
-    }
-    std::unique_ptr<FixedPositionFeed> positionFeed;
-    if (device.position) {
-        positionFeed = std::make_unique<FixedPositionFeed>(services.geolocation, *device.position);
-    }
-    IndexLX::SCREEN_WIDTH = kStageWidth;
-    IndexLX::SCREEN_HEIGHT = kStageHeight;
-    auto document = buildDocument();
-    host.stage().addChild(document);
-    if (options.snapshot.empty()) {
-        host.advance(kSnapshotLimitMs);
-        return document->startStage() == IndexLX::Stage::Started ? 0 : 1;
-    }
-    double waited = 0;
-    while (waited < kSnapshotLimitMs && !homeIsOn(*document)) {
-        host.step();
-        waited += platform::HeadlessHost::FRAME_MS;
-    }
-    host.advance(kSettleMs);
-    if (document->startStage() == IndexLX::Stage::ConfigurationFailed) {
-        std::fprintf(stderr, "easelry: %s\n", document->startError().c_str());
-    }
-    if (!host.snapshot(options.snapshot)) {
-        std::fprintf(stderr, "easelry: cannot write %s\n", options.snapshot.c_str());
-        return 1;
-    }
-    return 0;
+    return false;
 }
 
 int runWindow(const platform::DeviceSettings& device) {
-    platform::WindowHost host(kStageWidth, kStageHeight, "Easelry");
+    platform::WindowHost host(AppStart::STAGE_WIDTH, AppStart::STAGE_HEIGHT, "Easelry");
     if (!host.isOpen()) {
         std::fprintf(stderr, "easelry: no window (%s); try --headless --snapshot FILE\n",
                      host.error().c_str());
@@ -163,24 +37,56 @@ int runWindow(const platform::DeviceSettings& device) {
         // Another instance runs already and has been handed the arguments.
         return 0;
     }
-    IndexLX::SCREEN_WIDTH = kStageWidth;
-    IndexLX::SCREEN_HEIGHT = kStageHeight;
-    host.stage().addChild(buildDocument());
+    host.stage().addChild(AppStart::buildDocument());
     host.run();
     // The host puts the services back when it goes.
     return 0;
 }
 
+// The device arguments a script sets, before the command line's, which win.
+std::vector<std::string> deviceArguments(const CommandLine& options,
+                                         const std::optional<platform::Script>& script) {
+    std::vector<std::string> arguments;
+    if (script && script->openLink && options.resumeStep == 0) {
+        arguments.insert(arguments.end(), {"--open", *script->openLink});
+    }
+    if (script && script->position)
+        arguments.insert(arguments.end(), {"--position", *script->position});
+    arguments.insert(arguments.end(), options.deviceArguments.begin(),
+                     options.deviceArguments.end());
+    return arguments;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const Options options = parse(argc, argv);
+    const CommandLine options = CommandLine::parse(argc, argv);
+    if (options.help) {
+        std::printf("%s\n\n%s", CommandLine::usageLine(), CommandLine::helpText());
+        return 0;
+    }
     if (!options.problem.empty()) {
-        std::fprintf(stderr, "easelry: %s\n", options.problem.c_str());
+        std::fprintf(stderr, "easelry: %s\n%s\n", options.problem.c_str(),
+                     CommandLine::usageLine());
         return 2;
     }
+    if (!options.headless && !hasDisplay()) {
+        std::fprintf(stderr,
+                     "easelry: no display to open a window on (DISPLAY is not set); "
+                     "use --headless --snapshot FILE\n");
+        return 1;
+    }
+    std::optional<platform::Script> script;
+    if (!options.script.empty()) {
+        std::string error;
+        script = platform::Script::read(options.script, error);
+        if (!script) {
+            std::fprintf(stderr, "easelry: %s\n", error.c_str());
+            return 2;
+        }
+    }
     platform::DeviceSettings device =
-        platform::DeviceSettings::fromCommandLine(options.deviceArguments);
+        platform::DeviceSettings::fromCommandLine(deviceArguments(options, script));
     for (const std::string& warning : device.warnings) {
         std::fprintf(stderr, "easelry: %s\n", warning.c_str());
     }
@@ -190,5 +96,19 @@ int main(int argc, char** argv) {
     }
     DeploymentSettings::setCurrent(std::move(deployment));
     if (!options.server.empty()) IndexLX::SERVER_OVERRIDE = options.server;
-    return options.headless ? runHeadless(options, device) : runWindow(device);
+    if (!options.headless) return runWindow(device);
+    if (!script) return HeadlessRun::snapshot(options, device);
+    if (options.resumeStep == 0) {
+        if (!script->controls.empty() && options.server.empty()) {
+            std::fprintf(stderr, "easelry: %s: reset and inject need --server\n",
+                         options.script.c_str());
+            return 2;
+        }
+        const std::string problem = sendDemoControls(options.server, script->controls);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "easelry: %s: %s\n", options.script.c_str(), problem.c_str());
+            return 1;
+        }
+    }
+    return HeadlessRun::script(options, device, *script, argc, argv);
 }

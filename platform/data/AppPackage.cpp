@@ -7,8 +7,12 @@ namespace platform {
 
 namespace {
 
-// This file sits at platform/data/ of the tree; its absolute path names the tree's root.
+// The build names the tree's root; else this file's path does (it sits at platform/data/), when
+// the compiler was given it absolute.
 std::filesystem::path sourceTreeRoot() {
+#ifdef EASELRY_PACKAGE_ROOT
+    return EASELRY_PACKAGE_ROOT;
+#endif
     std::filesystem::path here(__FILE__);
     if (!here.is_absolute()) return std::filesystem::current_path();
     return here.parent_path().parent_path().parent_path();

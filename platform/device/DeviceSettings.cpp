@@ -66,6 +66,10 @@ DeviceSettings DeviceSettings::fromCommandLine(int argc, const char* const* argv
     return fromCommandLine(arguments);
 }
 
+bool DeviceSettings::isOption(const std::string& name) {
+    return options().count(name) != 0;
+}
+
 void DeviceSettings::applyArguments(const std::vector<std::string>& arguments) {
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];

@@ -32,6 +32,8 @@ struct DeviceSettings {
     // Starts from the environment; arguments exclude the program name.
     static DeviceSettings fromCommandLine(const std::vector<std::string>& arguments);
     static DeviceSettings fromCommandLine(int argc, const char* const* argv);
+    // Whether the name ("--photo") is one of the options above.
+    static bool isOption(const std::string& name);
     // Applies the options found in the arguments over these settings.
     void applyArguments(const std::vector<std::string>& arguments);
 };

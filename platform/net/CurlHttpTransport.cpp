@@ -296,6 +296,12 @@ void CurlHttpTransport::finish(Transfer& transfer, int curlCode) {
     release(transfer);
 }
 
+void CurlHttpTransport::waitForActivity(int maxMs) {
+    if (!multi_ || transfers_.empty() || maxMs <= 0) return;
+    // Unlike curl_multi_wait, this also waits while no socket is open yet.
+    curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, maxMs, nullptr);
+}
+
 void CurlHttpTransport::pump() {
     if (pumping_) return;
     pumping_ = true;

@@ -19,6 +19,7 @@ public:
     ExchangeId start(HttpExchange exchange, Sink sink) override;
     void cancel(ExchangeId id) override;
     void pump() override;
+    void waitForActivity(int maxMs) override;
     std::size_t activeCount() const override { return transfers_.size(); }
 
 private:

@@ -56,6 +56,10 @@ HttpTransport& HttpClient::transport() {
     return *ownTransport_;
 }
 
+void HttpClient::waitForActivity(int maxMs) {
+    if (!requests_.empty()) transport().waitForActivity(maxMs);
+}
+
 void HttpClient::setCredentials(std::string_view host, std::string user, std::string password) {
     credentials_[lowerHost(host)] = {std::move(user), std::move(password)};
 }

@@ -56,6 +56,9 @@ public:
     HttpExchange prepare(const HttpRequest& request) const;
 
     std::size_t activeCount() const { return requests_.size(); }
+    // While a request runs: blocks until its transport has something to deliver or maxMs of
+    // real time have passed (a host on a virtual clock keeps pace with the wire this way).
+    void waitForActivity(int maxMs);
 
     // Between tests: ends every request without a report and restores the defaults.
     void reset();

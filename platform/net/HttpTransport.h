@@ -26,6 +26,9 @@ public:
     virtual void pump() = 0;
     // Exchanges started and not yet ended or cancelled.
     virtual std::size_t activeCount() const = 0;
+    // Blocks until the wire has something for pump() or maxMs of real time have passed; a
+    // transport without a wire returns at once.
+    virtual void waitForActivity(int maxMs) {}
 };
 
 }  // namespace platform

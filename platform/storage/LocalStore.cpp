@@ -37,6 +37,11 @@ std::filesystem::path LocalStore::folder() {
     return AppStorage::directory() / "stores";
 }
 
+void LocalStore::flushAll() {
+    for (const auto& [path, weak] : openStores())
+        if (auto store = weak.lock(); store && store->hasPendingChanges()) store->flush();
+}
+
 std::shared_ptr<LocalStore> LocalStore::open(std::string_view name) {
     auto fileName = fileNameOf(name);
     if (!fileName) return nullptr;

@@ -27,6 +27,9 @@ public:
     static std::optional<std::string> fileNameOf(std::string_view name);
     // The folder that holds the stores, inside the app-storage folder.
     static std::filesystem::path folder();
+    // Writes every open store with pending changes: the last thing before the process ends
+    // without unwinding (a restart in place).
+    static void flushAll();
 
     LocalStore(const LocalStore&) = delete;
     LocalStore& operator=(const LocalStore&) = delete;

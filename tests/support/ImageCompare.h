@@ -5,31 +5,32 @@
 
 #include <string>
 
+#include "platform/render/PictureCompare.h"
+
 namespace testsupport {
 
-// How two ARGB32 pictures differ: pixels whose largest channel difference exceeds the
-// tolerance, and the largest difference seen.
-struct ImageDifference {
-    bool sizesMatch = true;
-    int width = 0;
-    int height = 0;
-    int pixelsOverTolerance = 0;
-    int largestChannelDifference = 0;
-    int firstX = -1;  // the first pixel over the tolerance
-    int firstY = -1;
-};
+using ImageDifference = platform::PictureDifference;
 
-ImageDifference compareSurfaces(cairo_surface_t* actual, cairo_surface_t* expected,
-                                int channelTolerance);
+inline ImageDifference compareSurfaces(cairo_surface_t* actual, cairo_surface_t* expected,
+                                       int channelTolerance) {
+    return platform::comparePictures(actual, expected, channelTolerance);
+}
 
-// Passes when at most allowedPixels pixels differ by more than channelTolerance in a channel
-// from the PNG at referencePath. With EASELRY_WRITE_REFERENCES=1 in the environment a missing
-// reference is written from actual (then inspect it by eye before keeping it).
+// Passes when the picture matches the committed PNG at referencePath within the tolerance (the
+// default lets font hinting pass and fails on a moved layout). On a mismatch the picture drawn
+// and a difference picture are written under the build's test-output folder and the failure
+// names both. With EASELRY_WRITE_REFERENCES=1 the reference is written instead (look at it
+// before committing it).
 ::testing::AssertionResult matchesReferencePng(cairo_surface_t* actual,
                                                const std::string& referencePath,
-                                               int channelTolerance, int allowedPixels = 0);
+                                               platform::PictureTolerance tolerance = {});
+::testing::AssertionResult matchesReferencePng(cairo_surface_t* actual,
+                                               const std::string& referencePath,
+                                               int channelTolerance, int allowedPixels);
 
 // Loads a PNG as an ARGB32 surface (null on failure); the caller destroys it.
-cairo_surface_t* loadPng(const std::string& path);
+inline cairo_surface_t* loadPng(const std::string& path) {
+    return platform::loadPngPicture(path);
+}
 
 }  // namespace testsupport

@@ -1,0 +1,33 @@
+#include "main/entry/AppStart.h"
+
+#include <cstdio>
+
+#include "main/lx/IndexLX.h"
+#include "main/lx/MainLX.h"
+#include "main/lx/PageId.h"
+#include "main/lx/ShellClasses.h"
+#include "platform/data/AppPackage.h"
+#include "platform/design/DesignLibrary.h"
+
+std::shared_ptr<IndexLX> AppStart::buildDocument() {
+    IndexLX::SCREEN_WIDTH = STAGE_WIDTH;
+    IndexLX::SCREEN_HEIGHT = STAGE_HEIGHT;
+    platform::DesignLibrary& library = platform::DesignLibrary::instance();
+    ShellClasses::registerAll(library);
+    const auto report = library.loadFolder(platform::AppPackage::instance().root() / "design");
+    for (const std::string& error : report.errors)
+        std::fprintf(stderr, "design: %s\n", error.c_str());
+    ShellClasses::addMissingSymbols(library);
+    auto document = library.build<IndexLX>("IndexLX");
+    if (!document) {
+        // Without the shell's design the app still starts, with plain parts.
+        document = std::make_shared<IndexLX>();
+        document->onDesignBuilt();
+    }
+    return document;
+}
+
+bool AppStart::homeIsOn(const IndexLX& document) {
+    const auto& controller = document.controller();
+    return controller && controller->hscroll() == PageId::HOME && !controller->hscrolling();
+}

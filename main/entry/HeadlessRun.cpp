@@ -1,0 +1,153 @@
+#include "main/entry/HeadlessRun.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "main/entry/AppStart.h"
+#include "main/entry/PageNames.h"
+#include "main/lx/IndexLX.h"
+#include "main/lx/MainLX.h"
+#include "platform/device/Application.h"
+#include "platform/device/DesktopShareSheet.h"
+#include "platform/device/HeadlessServices.h"
+#include "platform/device/Services.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/host/ScriptRunner.h"
+#include "platform/storage/FileCredentialStore.h"
+#include "platform/storage/LocalStore.h"
+#include "platform/time/FrameLoop.h"
+
+namespace {
+
+// How long a snapshot run waits for Home at most.
+constexpr double kSnapshotLimitMs = 8000;
+// The top bar's slide-in after Home has arrived.
+constexpr double kSettleMs = 500;
+
+// The headless locator reports only what is pushed: the fixed position is pushed at the locator's
+// interval, as a device would, so the app hears it whenever it starts listening.
+class FixedPositionFeed {
+public:
+    FixedPositionFeed(std::shared_ptr<platform::HeadlessGeolocation> locator,
+                      platform::GeoPosition position)
+        : locator_(std::move(locator)), position_(position) {
+        schedule(platform::FrameLoop::instance().nowMs());
+    }
+    ~FixedPositionFeed() { platform::FrameLoop::instance().cancel(task_); }
+    FixedPositionFeed(const FixedPositionFeed&) = delete;
+    FixedPositionFeed& operator=(const FixedPositionFeed&) = delete;
+
+private:
+    void schedule(double dueMs) {
+        task_ = platform::FrameLoop::instance().schedule(dueMs, [this] {
+            const double now = platform::FrameLoop::instance().nowMs();
+            schedule(now + locator_->requestedUpdateInterval());
+            platform::GeoPosition fix = position_;
+            fix.timestampMs = static_cast<std::int64_t>(now);
+            locator_->pushPosition(fix);
+        });
+    }
+
+    std::shared_ptr<platform::HeadlessGeolocation> locator_;
+    platform::GeoPosition position_;
+    platform::TaskId task_ = 0;
+};
+
+// The host, its services and the document, started as the program starts them.
+struct HeadlessApp {
+    explicit HeadlessApp(const platform::DeviceSettings& device)
+        : services(host.installServices(device.installedVersion)) {
+        if (!device.openLink.empty()) {
+            services.application->invoke(platform::Application::linkArguments(device.openLink));
+        }
+        if (device.position) {
+            positionFeed =
+                std::make_unique<FixedPositionFeed>(services.geolocation, *device.position);
+        }
+    }
+
+    void start() {
+        document = AppStart::buildDocument();
+        host.stage().addChild(document);
+    }
+
+    platform::HeadlessHost host{AppStart::STAGE_WIDTH, AppStart::STAGE_HEIGHT};
+    platform::HeadlessServices services;
+    std::unique_ptr<FixedPositionFeed> positionFeed;
+    std::shared_ptr<IndexLX> document;
+};
+
+bool isPage(const IndexLX& document, const std::string& wanted, std::string& shown) {
+    const auto& controller = document.controller();
+    const int page = controller ? controller->hscroll() : -1;
+    shown = page < 0 ? "none yet" : pageName(page);
+    if (controller && controller->hscrolling()) shown += ", still sliding";
+    const auto number = pageNumber(wanted);
+    if (!number) shown += "; no page is called \"" + wanted + "\"";
+    return number && controller && *number == page && !controller->hscrolling();
+}
+
+// Quits as a phone app is quit (sent to the background, its stores written) and starts the
+// program again in place with the same arguments, at the next step.
+void relaunch(HeadlessApp& app, int argc, char** argv, std::size_t step) {
+    app.services.application->deactivate();
+    app.host.advance(platform::HeadlessHost::FRAME_MS);
+    platform::LocalStore::flushAll();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const auto arguments = CommandLine::relaunchArguments(argc, argv, static_cast<int>(step));
+    std::vector<char*> pointers;
+    for (const auto& argument : arguments)
+        pointers.push_back(const_cast<char*>(argument.c_str()));
+    pointers.push_back(nullptr);
+    execv("/proc/self/exe", pointers.data());
+    std::fprintf(stderr, "easelry: cannot start again: %s\n", std::strerror(errno));
+}
+
+}  // namespace
+
+int HeadlessRun::snapshot(const CommandLine& options, const platform::DeviceSettings& device) {
+    HeadlessApp app(device);
+    app.start();
+    if (options.snapshot.empty()) {
+        app.host.advance(kSnapshotLimitMs);
+        return app.document->startStage() == IndexLX::Stage::Started ? 0 : 1;
+    }
+    double waited = 0;
+    while (waited < kSnapshotLimitMs && !AppStart::homeIsOn(*app.document)) {
+        app.host.step();
+        waited += platform::HeadlessHost::FRAME_MS;
+    }
+    app.host.advance(kSettleMs);
+    if (app.document->startStage() == IndexLX::Stage::ConfigurationFailed) {
+        std::fprintf(stderr, "easelry: %s\n", app.document->startError().c_str());
+    }
+    if (!app.host.snapshot(options.snapshot)) {
+        std::fprintf(stderr, "easelry: cannot write %s\n", options.snapshot.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int HeadlessRun::script(const CommandLine& options, const platform::DeviceSettings& device,
+                        const platform::Script& script, int argc, char** argv) {
+    HeadlessApp app(device);
+    // As on the desktop: sharing copies to the clipboard and says so in a notice; a login is
+    // kept in the app storage's credentials file, so a later launch finds it.
+    platform::Services::setShareSheet(std::make_shared<platform::DesktopShareSheet>(
+        app.host.clipboardWriter(), app.host.noticeHook()));
+    platform::Services::setCredentials(std::make_shared<platform::FileCredentialStore>());
+    app.start();
+    platform::ScriptHooks hooks;
+    hooks.isPage = [&app](const std::string& wanted, std::string& shown) {
+        return isPage(*app.document, wanted, shown);
+    };
+    hooks.relaunch = [&app, argc, argv](std::size_t step) { relaunch(app, argc, argv, step); };
+    platform::ScriptRunner runner(app.host, app.services, script, std::move(hooks));
+    return runner.run(static_cast<std::size_t>(options.resumeStep));
+}

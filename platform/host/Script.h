@@ -1,0 +1,70 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// One step of a scripted run, as read from its line.
+struct ScriptStep {
+    enum class Kind {
+        Wait,
+        WaitFor,
+        Tap,
+        TapText,
+        Drag,
+        Throw,
+        Type,
+        Key,
+        ExpectText,
+        ExpectNoText,
+        ExpectPage,
+        Snapshot,
+        Photo,
+        Relaunch,
+    };
+
+    Kind kind = Kind::Wait;
+    int line = 0;
+    // The line as written, without surrounding blanks.
+    std::string source;
+    // Times in virtual milliseconds and coordinates in stage units, in the order written.
+    std::vector<double> numbers;
+    // The text, key, page, file or picture the step names.
+    std::string text;
+    // For a snapshot: the reference picture it must match (empty for none).
+    std::string reference;
+};
+
+// A script of a run: what the server and the device are set to, then the steps, one a line.
+// `#` starts a comment line. Setting lines (open, position, reset, inject) come before the
+// first step.
+struct Script {
+    struct Control {
+        // "reset" or "inject" (body: the fault as JSON).
+        std::string route;
+        std::string body;
+        int line = 0;
+    };
+
+    std::filesystem::path path;
+    std::optional<std::string> openLink;
+    std::optional<std::string> position;
+    std::vector<Control> controls;
+    std::vector<ScriptStep> steps;
+
+    // The folder that photos and references are found from: the script's own.
+    std::filesystem::path folder() const { return path.parent_path(); }
+
+    static constexpr double WAIT_FOR_DEFAULT_MS = 5000;
+
+    // Reads and checks every line; on a problem answers nothing and says why in error
+    // ("FILE:LINE: ...").
+    static std::optional<Script> read(const std::filesystem::path& path, std::string& error);
+    static std::optional<Script> parse(const std::string& text, const std::filesystem::path& path,
+                                       std::string& error);
+};
+
+}  // namespace platform
