@@ -31,7 +31,9 @@ std::string nested(int depth) {
 
 // The program's exit status and what it printed, both streams together.
 std::pair<int, std::string> runServerProgram(const std::string& arguments) {
-    std::string command = std::string(EASELRY_DEMO_SERVER) + " " + arguments + " 2>&1";
+    // A server that wrongly starts would serve for ever: it gets ten seconds.
+    std::string command =
+        "timeout 10 " + std::string(EASELRY_DEMO_SERVER) + " " + arguments + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return {-1, ""};
     std::string output;
