@@ -2,6 +2,7 @@
 
 #include "main/BMEvent.h"
 #include "main/Later.h"
+#include "main/ScreenLayout.h"
 #include "platform/design/DesignChild.h"
 #include "platform/display/InputEvents.h"
 #include "platform/tween/Tween.h"
@@ -39,8 +40,8 @@ void Top::onDesignBuilt() {
 }
 
 void Top::resizeMe(double width, double height) {
-    // The bar is designed 640 wide: one uniform scale fits it to the screen.
-    const double scale = width / 640.0;
+    // One uniform scale fits the bar's design width to the screen.
+    const double scale = ScreenLayout::scaleFor(width);
     setScaleX(scale);
     setScaleY(scale);
 }
@@ -113,6 +114,15 @@ void Top::titleHTMLStr(const std::optional<std::string>& html) {
 
 std::string Top::titleText() const {
     return titleTextShown_ && title_txt ? title_txt->text() : std::string();
+}
+
+std::string Top::shownTitle() const {
+    if (!title_mc || !title_mc->visible()) return {};
+    for (const auto& part : title_mc->children()) {
+        const auto* field = dynamic_cast<const platform::TextField*>(part.get());
+        if (field && field->visible()) return field->text();
+    }
+    return {};
 }
 
 void Top::enableListButton(bool on) {

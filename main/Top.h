@@ -45,6 +45,8 @@ public:
     // The text title shown, or empty while a title picture (or none) shows.
     std::string titleText() const;
     bool titleTextShown() const { return titleTextShown_; }
+    // The words the title shows now, picture or text; empty when no title shows.
+    std::string shownTitle() const;
     bool backButtonOn() const { return backOn_; }
     bool questionButtonOn() const { return questionOn_; }
     bool listButtonEnabled() const { return listEnabled_; }

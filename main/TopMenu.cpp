@@ -9,6 +9,7 @@
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "platform/tween/Tween.h"
+#include "ui/BMUtils.h"
 
 using platform::Clip;
 using platform::DisplayObject;
@@ -55,8 +56,9 @@ std::shared_ptr<Clip> TopMenu::makePoint() const {
 }
 
 void TopMenu::setLabel(Clip& point, const std::string& label) {
+    // A label wider than its field is cut to one line, so it never runs past the separator.
     if (auto field = platform::child<platform::TextField>(point, "label_txt"))
-        field->setText(label);
+        field->setText(BMUtils::cutSingleLine(*field, label));
 }
 
 void TopMenu::build(double) {
@@ -159,6 +161,9 @@ void TopMenu::showMe(double delay, bool noList) {
 void TopMenu::hideMe(double delay) {
     if (mask_mc) Tween::killTweensOf(mask_mc.get());
     Tween::killTweensOf(this);
+    // A choice closes the menu on the release that chose it, before the release reaches the
+    // stage listener below: the pressed entry returns to its normal look here.
+    releaseAnywhere();
     setEntriesTouchable(false);
     if (mask_mc) {
         Tween::to(*mask_mc, REVEAL_TIME, {{Tween::Property::Height, 0.0}},

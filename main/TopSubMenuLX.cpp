@@ -1,5 +1,7 @@
 #include "main/TopSubMenuLX.h"
 
+#include <algorithm>
+
 TopSubMenuLX::TopSubMenuLX() : TopMenuLX(galleryEntries()) {}
 
 std::vector<TopMenu::Entry> TopSubMenuLX::galleryEntries() {
@@ -18,7 +20,8 @@ void TopSubMenuLX::build(double heightUnits) {
     LIST_START_Y = 50;
     TopMenu::build(heightUnits);
     if (points_.empty()) return;
-    setBackgroundHeight(heightUnits - y());
+    // Never above its own top, also on a screen not sized yet.
+    setBackgroundHeight(std::max(0.0, heightUnits - y()));
     if (mask_mc) mask_mc->setHeight(opened() ? maskFullHeight_ : 0);
     moveBottomEntries(LIST_BOTTOM_START_Y);
     applyLogin();

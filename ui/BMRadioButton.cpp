@@ -2,7 +2,7 @@
 
 #include "platform/design/DesignChild.h"
 #include "platform/display/InputEvents.h"
-#include "ui/RadioButtonEvent.h"
+#include "ui/BMEvent.h"
 
 BMRadioButton::~BMRadioButton() = default;
 
@@ -42,6 +42,7 @@ void BMRadioButton::init(const std::string& label, bool selected, Selectability 
         hit_mc->setWidth(hit_mc->width() - extraHit);
     }
     setChildrenTouchable(false);
+    setCursor(platform::Cursor::Hand);
     if (inited_) return;
     inited_ = true;
     downListener_ = addEventListener(platform::PointerEvent::DOWN,
@@ -56,6 +57,8 @@ void BMRadioButton::init(const std::string& label, bool selected, Selectability 
 void BMRadioButton::tapped() {
     if (unselectable_ && selected_) return;
     setSelected(!selected_);
-    RadioButtonEvent event(this);
+    BMParams params;
+    params.setAny("button", this);
+    BMEvent event(RADIO_BUTTON_PRESSED, params);
     dispatchEvent(event);
 }

@@ -8,11 +8,13 @@
 #include "platform/display/TextField.h"
 
 // A toggle with a label: frame 1 shows it off, frame 2 on. Its design holds label_txt and its
-// touch area hit_mc. Inert until init; then each tap toggles it and reports
-// RadioButtonEvent::RADIO_BUTTON_PRESSED on itself, except that an unselectable button that is on
-// stays on.
+// touch area hit_mc. Inert until init; then each tap toggles it and reports a BMEvent
+// RADIO_BUTTON_PRESSED with {button: this BMRadioButton*} on itself, except that an unselectable
+// button that is on stays on.
 class BMRadioButton : public platform::Clip, public platform::DesignBound {
 public:
+    static constexpr const char* RADIO_BUTTON_PRESSED = "radio-button-pressed";
+
     enum class Selectability { Toggles, StaysOnOnceOn };
 
     BMRadioButton() = default;

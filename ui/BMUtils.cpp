@@ -11,6 +11,7 @@
 #include "platform/time/WallClock.h"
 #include "ui/DateInfo.h"
 #include "ui/TextSplit.h"
+#include "ui/TextUnits.h"
 
 using platform::Bitmap;
 using platform::PixelData;
@@ -73,21 +74,8 @@ std::span<const std::string> monthTable(std::span<const std::string> months) {
     return months.empty() ? std::span<const std::string>(kMonthes) : months;
 }
 
-// Drops whole UTF-8 characters from the end, so that a cut never splits a character.
-void dropLastCharacters(std::string& text, std::size_t count) {
-    for (; count > 0 && !text.empty(); --count) {
-        std::size_t end = text.size() - 1;
-        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-            --end;
-        text.erase(end);
-    }
-}
-
-std::size_t characterCount(std::string_view text) {
-    std::size_t count = 0;
-    for (char c : text)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
-    return count;
+textunits::Source sourceOf(BMUtils::TextMarkup markup) {
+    return markup == BMUtils::TextMarkup::Html ? textunits::Source::Html : textunits::Source::Plain;
 }
 
 void showText(platform::TextField& field, const std::string& text, BMUtils::TextMarkup markup) {
@@ -144,20 +132,22 @@ std::shared_ptr<Bitmap> bitmapOf(std::shared_ptr<PixelData> pixels) {
 
 std::string BMUtils::cutSingleLine(platform::TextField& field, const std::string& text,
                                    TextMarkup markup) {
+    // Characters go whole: a letter with its accents, an emoji, and in HTML an entity or a tag.
+    const textunits::Source source = sourceOf(markup);
     ShownText shown(field);
     std::string cut = text;
     showText(field, cut, markup);
     bool dropped = false;
     while (!cut.empty() && field.textWidth() > field.width()) {
-        dropLastCharacters(cut, 1);
+        textunits::dropLast(cut, 1, source);
         showText(field, cut, markup);
         dropped = true;
     }
     if (dropped) {
-        if (characterCount(cut) < 4)
+        if (textunits::count(cut, source) < 4)
             cut.clear();
         else
-            dropLastCharacters(cut, 4);
+            textunits::dropLast(cut, 4, source);
         cut += "...";
     }
     return cut;
@@ -181,7 +171,7 @@ std::string BMUtils::cutMultiLine(const std::string& text, platform::TextField& 
         cut = joinWords(words, kept);
     } else {
         cut = joinWords(words, kept);
-        dropLastCharacters(cut, 3);
+        textunits::dropLast(cut, 3, textunits::Source::Plain);
     }
     return cut + "...";
 }

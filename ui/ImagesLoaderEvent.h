@@ -3,47 +3,52 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/Event.h"
 #include "platform/net/HttpLoader.h"
 #include "platform/pixels/PixelData.h"
+#include "ui/BMEvent.h"
 
-// An announcement of the picture cache, heard by every listener of its one channel; listeners
-// filter by path. "image-loading" carries the download's progress (0 to 1); "image-loaded" the
-// cache's own picture, which stays the cache's: takers copy it with ImagesLoader::getImage.
-class ImagesLoaderEvent : public platform::Event {
-public:
-    static constexpr const char* IMAGE_LOADING = "image-loading";
-    static constexpr const char* IMAGE_LOADED = "image-loaded";
+// The picture cache's announcements, heard by every listener of its one channel: BMEvents whose
+// params a page reads as it reads every other report; listeners filter by `path`.
+//   "image-loading" {path, status: the download's progress, 0 to 1}
+//   "image-loaded"  {path, status: 1, bmp: the cache's own picture, download: for an entry that
+//                    keeps its download instead of a picture}
+// The picture stays the cache's: takers copy it with ImagesLoader::getImage. These build the
+// announcements and read their params.
+struct ImagesLoaderEvent {
+    static constexpr const char* IMAGE_LOADING = BMEvent::IMAGE_LOADING;
+    static constexpr const char* IMAGE_LOADED = BMEvent::IMAGE_LOADED;
 
-    static ImagesLoaderEvent loading(std::string path, double status) {
-        ImagesLoaderEvent event(IMAGE_LOADING, std::move(path));
-        event.status_ = status;
-        return event;
+    static BMEvent loading(std::string path, double status) {
+        BMParams params;
+        params.set("path", path);
+        params.set("status", platform::JsonValue(status));
+        return BMEvent(IMAGE_LOADING, params);
     }
-    static ImagesLoaderEvent loaded(std::string path, std::shared_ptr<platform::PixelData> bmp,
-                                    std::shared_ptr<platform::HttpLoader> download = nullptr) {
-        ImagesLoaderEvent event(IMAGE_LOADED, std::move(path));
-        event.status_ = 1;
-        event.bmp_ = std::move(bmp);
-        event.download_ = std::move(download);
-        return event;
+    static BMEvent loaded(std::string path, std::shared_ptr<platform::PixelData> bmp,
+                          std::shared_ptr<platform::HttpLoader> download = nullptr) {
+        BMParams params;
+        params.set("path", path);
+        params.set("status", platform::JsonValue(1.0));
+        params.setAny("bmp", std::move(bmp));
+        if (download) params.setAny("download", std::move(download));
+        return BMEvent(IMAGE_LOADED, params);
     }
 
-    const std::string& path() const { return path_; }
+    static std::string path(const platform::Event& event) {
+        const auto* report = dynamic_cast<const BMEvent*>(&event);
+        return report ? report->params.string("path").value_or(std::string()) : std::string();
+    }
     // Bytes loaded over bytes total; 0 while the total is not known.
-    double status() const { return status_; }
-    // The stored picture: empty pixel data (width 0) after a failed download; null for an
-    // entry that keeps its download instead.
-    const std::shared_ptr<platform::PixelData>& bmp() const { return bmp_; }
-    // The download itself, for an entry that keeps it.
-    const std::shared_ptr<platform::HttpLoader>& download() const { return download_; }
-
-private:
-    ImagesLoaderEvent(const char* type, std::string path)
-        : platform::Event(type), path_(std::move(path)) {}
-
-    std::string path_;
-    double status_ = 0;
-    std::shared_ptr<platform::PixelData> bmp_;
-    std::shared_ptr<platform::HttpLoader> download_;
+    static double status(const platform::Event& event) {
+        const auto* report = dynamic_cast<const BMEvent*>(&event);
+        return report ? report->params.number("status").value_or(0) : 0;
+    }
+    // The stored picture: empty pixel data (width 0) after a failed download; null for an entry
+    // that keeps its download instead.
+    static std::shared_ptr<platform::PixelData> bmp(const platform::Event& event) {
+        const auto* report = dynamic_cast<const BMEvent*>(&event);
+        const auto* held =
+            report ? report->params.get<std::shared_ptr<platform::PixelData>>("bmp") : nullptr;
+        return held ? *held : nullptr;
+    }
 };

@@ -65,11 +65,11 @@ public:
     void setEditable(bool editable) { field_->setEditable(editable); }
     void setColor(std::uint32_t rgb) { field_->setColor(rgb); }
     void setText(const std::string& text) { field_->setText(text); }
-    // Kept for the soft keyboard of a phone; the desktop field lays text out from the left.
-    const std::string& locale() const { return locale_; }
-    void setLocale(const std::string& locale) { locale_ = locale; }
-    const std::string& textAlign() const { return textAlign_; }
-    void setTextAlign(const std::string& align) { textAlign_ = align; }
+    // Passed to the native field: its text's language and where its text lines up.
+    const std::string& locale() const { return field_->locale(); }
+    void setLocale(const std::string& locale) { field_->setLocale(locale); }
+    const std::string& textAlign() const { return field_->textAlign(); }
+    void setTextAlign(const std::string& align) { field_->setTextAlign(align); }
 
     int selectionActiveIndex() const;
     int selectionAnchorIndex() const;
@@ -115,6 +115,4 @@ private:
     std::uint32_t borderColor_ = 0;
     unsigned borderCornerSize_ = 0;
     std::optional<double> lineMetric_;
-    std::string locale_;
-    std::string textAlign_;
 };

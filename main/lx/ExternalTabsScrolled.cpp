@@ -1,7 +1,6 @@
 #include "main/lx/ExternalTabsScrolled.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "main/BMEvent.h"
 #include "main/lx/IndexLX.h"
@@ -14,13 +13,6 @@ using platform::JsonValue;
 namespace {
 
 constexpr const char* TOKEN_PLACEHOLDER = "[token]";
-
-std::string lowered(const std::string& text) {
-    std::string result = text;
-    for (char& c : result)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return result;
-}
 
 void scaleInPlace(const std::shared_ptr<platform::DisplayObject>& part, double scale) {
     if (!part) return;
@@ -108,7 +100,9 @@ void ExternalTabsScrolled::dataStatusHandler(const platform::HttpStatusEvent& ev
 }
 
 bool ExternalTabsScrolled::sortList(const JsonValue& a, const JsonValue& b) const {
-    return lowered(a["title"].asString()) < lowered(b["title"].asString());
+    // Case is folded for every script: the city's names carry accents.
+    return platform::text::TextCase::fold(a["title"].asString()) <
+           platform::text::TextCase::fold(b["title"].asString());
 }
 
 void ExternalTabsScrolled::finish() {

@@ -102,6 +102,7 @@ void Image::setSize(double width, double height) {
 void Image::setClickable(bool clickable) {
     clickable_ = clickable;
     setTouchable(clickable);
+    setCursor(clickable ? platform::Cursor::Hand : platform::Cursor::Arrow);
     setChildrenTouchable(false);
     if (clickable && !downListener_) {
         downListener_ = addEventListener(platform::PointerEvent::DOWN, [this](platform::Event& e) {
@@ -161,11 +162,9 @@ void Image::stopListeningToStage() {
 void Image::listenToCache() {
     if (loadedListener_) return;
     loadingListener_ = ImagesLoader::addEventListener(
-        ImagesLoaderEvent::IMAGE_LOADING,
-        [this](platform::Event& e) { imgProgress(static_cast<ImagesLoaderEvent&>(e)); });
-    loadedListener_ = ImagesLoader::addEventListener(
-        ImagesLoaderEvent::IMAGE_LOADED,
-        [this](platform::Event& e) { imgLoaded(&static_cast<ImagesLoaderEvent&>(e)); });
+        ImagesLoaderEvent::IMAGE_LOADING, [this](platform::Event& e) { imgProgress(e); });
+    loadedListener_ = ImagesLoader::addEventListener(ImagesLoaderEvent::IMAGE_LOADED,
+                                                     [this](platform::Event& e) { imgLoaded(&e); });
 }
 
 void Image::stopListeningToCache() {
@@ -192,12 +191,13 @@ bool Image::init(const std::string& path, Sizing sizing, const std::string& vali
     return true;
 }
 
-void Image::imgProgress(const ImagesLoaderEvent& event) {
-    if (event.path() != _path || _path.empty() || !status_mc) return;
+void Image::imgProgress(const platform::Event& event) {
+    if (ImagesLoaderEvent::path(event) != _path || _path.empty() || !status_mc) return;
     Tween::killTweensOf(status_mc.get(), {TweenProperty::ScaleX});
     platform::TweenOptions options;
     options.ease = platform::Easing::easeOutCubic;
-    Tween::to(*status_mc, PROGRESS_SECONDS, {{TweenProperty::ScaleX, event.status()}}, options);
+    Tween::to(*status_mc, PROGRESS_SECONDS,
+              {{TweenProperty::ScaleX, ImagesLoaderEvent::status(event)}}, options);
 }
 
 std::shared_ptr<platform::Bitmap> Image::fitted(const std::shared_ptr<platform::Bitmap>& picture) {
@@ -248,10 +248,10 @@ std::shared_ptr<platform::Bitmap> Image::fitted(const std::shared_ptr<platform::
     return std::make_shared<platform::Bitmap>(cut, platform::Smoothing::On);
 }
 
-void Image::imgLoaded(const ImagesLoaderEvent* event, std::shared_ptr<platform::Bitmap> given) {
+void Image::imgLoaded(const platform::Event* event, std::shared_ptr<platform::Bitmap> given) {
     std::shared_ptr<platform::Bitmap> picture = std::move(given);
     if (event) {
-        if (_path.empty() || event->path() != _path) return;
+        if (_path.empty() || ImagesLoaderEvent::path(*event) != _path) return;
         picture =
             ImagesLoader::getImage(_path, _cache == Caching::Leave ? ImagesLoader::Take::Copy
                                                                    : ImagesLoader::Take::Remove);

@@ -79,9 +79,9 @@ protected:
     void setMask();
     // Puts a picture in the window: the cache's for an announcement (ignored unless it is of the
     // URL waited for), else the bitmap given.
-    virtual void imgLoaded(const ImagesLoaderEvent* event,
+    virtual void imgLoaded(const platform::Event* event,
                            std::shared_ptr<platform::Bitmap> given = nullptr);
-    void imgProgress(const ImagesLoaderEvent& event);
+    void imgProgress(const platform::Event& event);
     void mDown(platform::PointerEvent& event);
     void mUp(platform::PointerEvent& event);
     // Removes the picture shown and frees its pixels.

@@ -24,8 +24,7 @@ void ImageTitle::setNoImage(bool noImage) {
     if (over_mc) over_mc->setVisible(!noImage);
 }
 
-void ImageTitle::imgLoaded(const ImagesLoaderEvent* event,
-                           std::shared_ptr<platform::Bitmap> given) {
+void ImageTitle::imgLoaded(const platform::Event* event, std::shared_ptr<platform::Bitmap> given) {
     Image::imgLoaded(event, std::move(given));
     if (title_txt && imageBitmap()) title_txt->setVisible(true);
 }

@@ -22,7 +22,7 @@ public:
     std::shared_ptr<platform::DisplayObject> tbg_mc;
 
 protected:
-    void imgLoaded(const ImagesLoaderEvent* event,
+    void imgLoaded(const platform::Event* event,
                    std::shared_ptr<platform::Bitmap> given = nullptr) override;
 
 private:

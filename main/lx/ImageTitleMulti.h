@@ -105,8 +105,8 @@ private:
     // Shows and plays the spinner, or hides and stops it.
     void showSpinner(bool shown);
     void loadNext();
-    void imageProgress(const ImagesLoaderEvent& event);
-    void imageLoaded(const ImagesLoaderEvent& event);
+    void imageProgress(const platform::Event& event);
+    void imageLoaded(const platform::Event& event);
     void placePicture(ImageTitleMultiSlide& slide);
     void loadingComplete();
     void updateTitle(const std::optional<std::string>& text = std::nullopt);

@@ -33,11 +33,9 @@ std::shared_ptr<PixelData> redrawn(const PixelData& source, int width, int heigh
 void ImageTitleMulti::listenToCache() {
     if (loadedListener_) return;
     loadingListener_ = ImagesLoader::addEventListener(
-        ImagesLoaderEvent::IMAGE_LOADING,
-        [this](platform::Event& e) { imageProgress(static_cast<ImagesLoaderEvent&>(e)); });
+        ImagesLoaderEvent::IMAGE_LOADING, [this](platform::Event& e) { imageProgress(e); });
     loadedListener_ = ImagesLoader::addEventListener(
-        ImagesLoaderEvent::IMAGE_LOADED,
-        [this](platform::Event& e) { imageLoaded(static_cast<ImagesLoaderEvent&>(e)); });
+        ImagesLoaderEvent::IMAGE_LOADED, [this](platform::Event& e) { imageLoaded(e); });
 }
 
 void ImageTitleMulti::stopListeningToCache() {
@@ -71,18 +69,19 @@ void ImageTitleMulti::loadNext() {
     }
 }
 
-void ImageTitleMulti::imageProgress(const ImagesLoaderEvent& event) {
-    if (loadingPath_.empty() || event.path() != loadingPath_ || !status_mc) return;
+void ImageTitleMulti::imageProgress(const platform::Event& event) {
+    if (loadingPath_.empty() || ImagesLoaderEvent::path(event) != loadingPath_ || !status_mc)
+        return;
     double count = static_cast<double>(_images.size());
-    double target = _cnt / count + event.status() / count;
+    double target = _cnt / count + ImagesLoaderEvent::status(event) / count;
     Tween::killTweensOf(status_mc.get(), {TweenProperty::ScaleX});
     platform::TweenOptions options;
     options.ease = platform::Easing::easeOutCubic;
     Tween::to(*status_mc, PROGRESS_SECONDS, {{TweenProperty::ScaleX, target}}, options);
 }
 
-void ImageTitleMulti::imageLoaded(const ImagesLoaderEvent& event) {
-    if (loadingPath_.empty() || event.path() != loadingPath_) return;
+void ImageTitleMulti::imageLoaded(const platform::Event& event) {
+    if (loadingPath_.empty() || ImagesLoaderEvent::path(event) != loadingPath_) return;
     if (_cnt < 0 || _cnt >= static_cast<int>(_images.size())) return;
     loadingPath_.clear();
     placePicture(*_images[_cnt]);

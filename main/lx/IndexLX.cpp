@@ -31,6 +31,11 @@ void IndexLX::resetState() {
     SCREEN_HEIGHT = 0;
 }
 
+void IndexLX::readAnalyticsKeys() {
+    FLURRY_IOS_KEY = DeploymentSettings::current().analyticsIosKey;
+    FLURRY_ANDROID_KEY = DeploymentSettings::current().analyticsAndroidKey;
+}
+
 IndexLX::IndexLX() = default;
 
 IndexLX::~IndexLX() = default;
@@ -55,8 +60,7 @@ void IndexLX::onDesignBuilt() {
     Index::USE_GEO = false;
     Index::HORIZONTAL_SCROLL = false;
     Index::LOAD_EXTERNAL_MONU_DATA = false;
-    FLURRY_IOS_KEY = DeploymentSettings::current().analyticsIosKey;
-    FLURRY_ANDROID_KEY = DeploymentSettings::current().analyticsAndroidKey;
+    readAnalyticsKeys();
     if (mask_mc) {
         mask_mc->setTouchable(false);
         mask_mc->setChildrenTouchable(false);

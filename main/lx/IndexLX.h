@@ -35,6 +35,8 @@ public:
     // Deployment settings, empty until the settings file supplies them.
     inline static std::string FLURRY_IOS_KEY;
     inline static std::string FLURRY_ANDROID_KEY;
+    // Copies both keys from the deployment settings; whoever starts the session calls it first.
+    static void readAnalyticsKeys();
     static constexpr const char* DISTANCE_UNIT = "miles";
     inline static bool LOCAL_MODE = false;
 

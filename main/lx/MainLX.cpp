@@ -8,6 +8,7 @@
 #include "main/lx/PremiumInfo.h"
 #include "platform/design/DesignChild.h"
 #include "platform/device/Application.h"
+#include "platform/device/MapView.h"
 #include "platform/device/Services.h"
 #include "platform/net/Url.h"
 #include "platform/storage/LocalStore.h"
@@ -27,6 +28,8 @@ MainLX::MainLX() {
     }
     Index::HORIZONTAL_SCROLL = true;
     continueAfterLogin_ = -1;
+    // The session starts here, before the document's body runs: the keys are read first.
+    IndexLX::readAnalyticsKeys();
     FlurryAnalytics::getInstance(IndexLX::FLURRY_IOS_KEY, IndexLX::FLURRY_ANDROID_KEY);
 }
 
@@ -248,6 +251,11 @@ void MainLX::connectToDatabase() {
 
 void MainLX::showMe(double delay) {
     Main::showMe(delay);
+    // The map view is a layer of its own: it takes its place above the tree before any page
+    // that shows it.
+    if (auto map = platform::Services::mapView(); map && map->isSupported()) {
+        map->prepareDisplayOrder();
+    }
     if (lpreloader_mc) lpreloader_mc->setVisible(true);
 }
 

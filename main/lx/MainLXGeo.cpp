@@ -1,7 +1,6 @@
 #include "main/Index.h"
 #include "main/lx/IndexLX.h"
 #include "main/lx/MainLX.h"
-#include "platform/device/DialogService.h"
 #include "platform/device/Geolocation.h"
 #include "platform/device/Services.h"
 #include "platform/net/Url.h"
@@ -46,9 +45,9 @@ void MainLX::onGeoUpdate(double latitude, double longitude) {
         const double lat = *geoData_.latitude;
         const double lng = *geoData_.longitude;
         auto filled = [&](const char* name) {
-            std::string url =
-                platform::Url::replaceFirst(key("home", name), "[lat]", std::to_string(lat));
-            return platform::Url::replaceFirst(url, "[lng]", std::to_string(lng));
+            std::string url = platform::Url::replaceFirst(key("home", name), "[lat]",
+                                                          platform::Url::decimal(lat));
+            return platform::Url::replaceFirst(url, "[lng]", platform::Url::decimal(lng));
         };
         platform::XmlNode home = section("home");
         platform::XmlNode source = home.child("src");
@@ -64,29 +63,13 @@ void MainLX::onGeoUpdate(double latitude, double longitude) {
     }
 }
 
-namespace {
-
-// The controller's progress dialogs, which an alert replaces.
-constexpr int kProgressDialogIds[] = {201, 202};
-
-}  // namespace
-
 void MainLX::openMapUnlessLocationMuted() {
     const auto& locator = Main::SINGLETONE_GEO;
     if (!Index::USE_GEO || !locator || !locator->muted()) {
         goGalleryMap();
         return;
     }
-    auto dialogs = platform::Services::dialogs();
-    if (!dialogs || !dialogs->isSupported()) return;
-    for (int id : kProgressDialogIds)
-        dialogs->dismissProgress(id);
     const platform::XmlNode alert = section("map").child("gps-alert");
-    platform::DialogService::Alert shown;
-    shown.id = ALERT_ID;
-    shown.title = alert.childText("title");
-    shown.message = alert.childText("message");
     // One button; closing the alert leaves the user where they were.
-    shown.cancelLabel = "Close";
-    dialogs->showAlert(std::move(shown));
+    showAlert(alert.childText("title"), alert.childText("message"));
 }

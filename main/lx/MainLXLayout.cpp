@@ -1,3 +1,4 @@
+#include "main/ScreenLayout.h"
 #include "main/lx/MainLX.h"
 #include "main/lx/PremiumInfo.h"
 #include "platform/design/DesignChild.h"
@@ -5,12 +6,13 @@
 #include "ui/ImagesLoader.h"
 
 // The one layout pass of the run: every page and overlay is laid out for the screen, scale =
-// width / 640, and every registered page is left invisible until the navigator slides it in.
+// width / the design width, and every registered page is left invisible until the navigator
+// slides it in.
 void MainLX::resizeMe(double width, double height) {
-    const double scale = width / 640.0;
+    const double scale = ScreenLayout::scaleFor(width);
     // No picture is ever shown larger than the screen, so the cache keeps none larger.
     ImagesLoader::setLargestPictureSize(static_cast<int>(width), static_cast<int>(height));
-    topLX_->init(height / scale);
+    topLX_->init(ScreenLayout::toUnits(height, scale));
 
     const std::pair<ObjectsList*, const char*> emptyViews[] = {
         {myExhibits_mc.get(), "emptyMyExhibits"},

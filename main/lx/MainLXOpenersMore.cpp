@@ -152,7 +152,7 @@ void MainLX::goShareGalleryMap(int mapId, Direction way) {
 
 void MainLX::goGalleriesNear(Direction way) {
     auto coordinate = [](const std::optional<double>& value) {
-        return value ? CallLog::describe(*value) : std::string();
+        return value ? Url::decimal(*value) : std::string();
     };
     std::string url = key("galleries-near", "src");
     url = Url::fill(url, "[lat]", coordinate(geoData_.latitude));

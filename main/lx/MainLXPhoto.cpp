@@ -333,6 +333,7 @@ void MainLX::showAlert(const std::string& title, const std::string& message) {
     alert.title = title;
     alert.message = message;
     alert.cancelLabel = "Close";
+    alert.cancelStyle = platform::DialogService::ButtonStyle::Positive;
     dialogs->showAlert(std::move(alert));
 }
 

@@ -21,6 +21,8 @@ constexpr Place PLACES[] = {
 void TinyAvatar::onDesignBuilt() {
     Image::onDesignBuilt();
     label_mc = platform::findChild(*this, "label_mc");
+    // Until a picture of the user loads, the person mark shows alone.
+    showSpinner(false);
     setTouchable(false);
     setChildrenTouchable(false);
 }
@@ -49,8 +51,7 @@ void TinyAvatar::addExistingBitmap(const platform::Bitmap& bitmap, Sizing sizing
     if (label_mc) label_mc->setVisible(false);
 }
 
-void TinyAvatar::imgLoaded(const ImagesLoaderEvent* event,
-                           std::shared_ptr<platform::Bitmap> given) {
+void TinyAvatar::imgLoaded(const platform::Event* event, std::shared_ptr<platform::Bitmap> given) {
     Image::imgLoaded(event, std::move(given));
     if (!bg_mc) return;
     // The placeholder stays behind the picture (and is opaque anyway while one loads).

@@ -27,6 +27,6 @@ public:
     std::shared_ptr<platform::DisplayObject> label_mc;
 
 protected:
-    void imgLoaded(const ImagesLoaderEvent* event,
+    void imgLoaded(const platform::Event* event,
                    std::shared_ptr<platform::Bitmap> given = nullptr) override;
 };

@@ -6,6 +6,7 @@
 #include "main/lx/ImageTitleMulti.h"
 #include "main/lx/TinyAvatar.h"
 #include "ui/BMRadioButton.h"
+#include "ui/BMSimpleButton.h"
 #include "ui/BMSprite.h"
 #include "ui/MobileVideoPlayer.h"
 #include "ui/RoundDottedPreloader.h"
@@ -20,4 +21,5 @@ void ToolkitBaseClasses::registerAll(platform::DesignLibrary& library) {
     library.registerClass<RoundDottedPreloader>("RoundDottedPreloader");
     library.registerClass<BMRadioButton>("BMRadioButton");
     library.registerClass<BMSprite>("BMSprite");
+    library.registerClass<BMSimpleButton>("BMSimpleButton");
 }

@@ -1,6 +1,7 @@
 #include "main/lx/TopLX.h"
 
 #include "main/BMEvent.h"
+#include "main/ScreenLayout.h"
 #include "platform/design/DesignChild.h"
 #include "platform/display/Tint.h"
 #include "ui/BMUtils.h"
@@ -9,7 +10,7 @@ using platform::DisplayObject;
 
 void TopLX::onDesignBuilt() {
     Top::onDesignBuilt();
-    avatar_mc = platform::findChild(*this, "avatar_mc");
+    avatar_mc = platform::child<TinyAvatar>(*this, "avatar_mc");
     botAvatar_mc = platform::findChild(*this, "botAvatar_mc");
     listPlus_btn = platform::findChild(*this, "listPlus_btn");
     home_btn = platform::findChild(*this, "home_btn");
@@ -23,13 +24,16 @@ void TopLX::onDesignBuilt() {
         menu->initButton(list_btn);
         wireMenu(*menu, menu == smenu_mc.get());
     }
-    if (avatar_mc) avatar_mc->setChildrenTouchable(false);
-    if (botAvatar_mc) botAvatar_mc->setChildrenTouchable(false);
+    // Both avatars are tapped as a whole.
+    for (const auto& tile : {std::static_pointer_cast<DisplayObject>(avatar_mc), botAvatar_mc}) {
+        if (!tile) continue;
+        tile->setChildrenTouchable(false);
+        tile->setCursor(platform::Cursor::Hand);
+    }
     setShown(botAvatar_mc, false);
     setShown(block_mc, false);
     setShown(listBg_mc, false);
     showListButtons(true, false);
-    if (avatar_mc) avatarLeftX_ = avatar_mc->x();
     homeOn_ = home_btn && home_btn->visible();
     avatarOn_ = avatar_mc && avatar_mc->visible();
 }
@@ -43,11 +47,10 @@ void TopLX::init(double heightUnits) {
 void TopLX::resizeMe(double width, double height) {
     Top::resizeMe(width, height);
     if (!block_mc) return;
-    const double scale = scaleX() > 0 ? scaleX() : 1;
     block_mc->setX(0);
     block_mc->setY(0);
-    block_mc->setWidth(width / scale);
-    block_mc->setHeight(height / scale);
+    block_mc->setWidth(ScreenLayout::toUnits(width, scaleX()));
+    block_mc->setHeight(ScreenLayout::toUnits(height, scaleX()));
 }
 
 void TopLX::setLoggedIn(bool on) {
@@ -190,17 +193,7 @@ void TopLX::enableAvatar(bool on, const std::string& position) {
     setShown(avatar_mc, on);
     if (!on) return;
     avatarPosition_ = position == CENTER || position == RIGHT ? position : std::string(LEFT);
-    if (!avatar_mc) return;
-    // The design places the tile on the left; the other places are mirrored over the bar.
-    const double designWidth = 640;
-    const double tileWidth = avatar_mc->width();
-    if (avatarPosition_ == CENTER) {
-        avatar_mc->setX((designWidth - tileWidth) / 2);
-    } else if (avatarPosition_ == RIGHT) {
-        avatar_mc->setX(designWidth - tileWidth - avatarLeftX_);
-    } else {
-        avatar_mc->setX(avatarLeftX_);
-    }
+    if (avatar_mc) avatar_mc->setPosition(avatarPosition_);
 }
 
 void TopLX::enableBotAvatar(bool on) {

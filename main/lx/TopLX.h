@@ -6,6 +6,7 @@
 #include "main/Top.h"
 #include "main/TopMenuLX.h"
 #include "main/TopSubMenuLX.h"
+#include "main/lx/TinyAvatar.h"
 
 // The art app's top bar: the base bar plus home button, the user's avatar tile, the bot avatar,
 // the menu button's "plus" look and the gallery mode that decides which menu the menu button
@@ -16,9 +17,9 @@ public:
     static constexpr const char* BOT = "bot";
     static constexpr const char* PROFILE = "profile";
     // Avatar positions.
-    static constexpr const char* LEFT = "left";
-    static constexpr const char* RIGHT = "right";
-    static constexpr const char* CENTER = "center";
+    static constexpr const char* LEFT = TinyAvatar::LEFT;
+    static constexpr const char* RIGHT = TinyAvatar::RIGHT;
+    static constexpr const char* CENTER = TinyAvatar::CENTER;
 
     TopLX() = default;
     void onDesignBuilt() override;
@@ -62,7 +63,7 @@ public:
     bool backgroundHidden() const { return noBackground_; }
 
     // The user's avatar tile (the controller hands it to the login state).
-    const std::shared_ptr<platform::DisplayObject>& avatar() const { return avatar_mc; }
+    const std::shared_ptr<TinyAvatar>& avatar() const { return avatar_mc; }
 
 protected:
     void partTapped(const std::string& name) override;
@@ -75,7 +76,7 @@ private:
     std::shared_ptr<TopMenuLX> menu_mc;
     std::shared_ptr<TopSubMenuLX> smenu_mc;
 
-    std::shared_ptr<platform::DisplayObject> avatar_mc;
+    std::shared_ptr<TinyAvatar> avatar_mc;
     std::shared_ptr<platform::DisplayObject> botAvatar_mc;
     std::shared_ptr<platform::DisplayObject> listPlus_btn;
     std::shared_ptr<platform::DisplayObject> home_btn;
@@ -90,5 +91,4 @@ private:
     bool plainShown_ = true;
     bool plusShown_ = false;
     bool noBackground_ = false;
-    double avatarLeftX_ = 0;
 };

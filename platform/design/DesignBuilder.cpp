@@ -303,7 +303,20 @@ std::shared_ptr<DisplayObject> DesignBuilder::stateObject(const std::vector<Desi
 
 std::shared_ptr<DisplayObject> DesignBuilder::buildButton(const DesignNode& node) {
     using Part = DesignNode::ButtonPart;
-    auto button = std::make_shared<Button>();
+    std::shared_ptr<Button> button;
+    if (!node.className.empty()) {
+        if (const DesignLibrary::Factory* factory = library_.factory(node.className)) {
+            button = std::dynamic_pointer_cast<Button>((*factory)());
+            if (!button) {
+                library_.warn(node.source.describe() + ": class " + node.className +
+                              " is not a button; built a plain one");
+            }
+        } else {
+            library_.warn(node.source.describe() + ": button names class " + node.className +
+                          ", which is not registered; built a plain one");
+        }
+    }
+    if (!button) button = std::make_shared<Button>();
     auto up = stateObject(node.part(Part::Up));
     auto over = stateObject(node.part(Part::Over));
     auto down = stateObject(node.part(Part::Down));
@@ -312,6 +325,7 @@ std::shared_ptr<DisplayObject> DesignBuilder::buildButton(const DesignNode& node
     button->setOverState(over ? over : up);
     button->setDownState(down ? down : (over ? over : up));
     if (auto hit = stateObject(node.part(Part::Hit))) button->setHitState(hit);
+    if (auto* bound = dynamic_cast<DesignBound*>(button.get())) bound->onDesignBuilt();
     return button;
 }
 

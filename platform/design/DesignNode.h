@@ -105,6 +105,8 @@ struct DesignNode {
     DesignText text;
     // Buttons: the nodes of each state; several nodes in one state share a container.
     std::array<std::vector<DesignNode>, 4> buttonParts;
+    // Buttons: the registered class that binds it (a Button subclass), if any.
+    std::string className;
 
     std::vector<DesignNode>& part(ButtonPart which) {
         return buttonParts[static_cast<std::size_t>(which)];

@@ -140,7 +140,8 @@ DesignNode DesignNodeReader::node(pugi::xml_node element) {
         readText(element, n);
     } else if (kind == "button") {
         n.kind = DesignNode::Kind::Button;
-        checkAttributes(element, kPlacementAttributes);
+        checkAttributes(element, kPlacementAttributes, {"class"});
+        n.className = element.attribute("class").value();
         readButton(element, n);
     } else if (kind == "instance") {
         n.kind = DesignNode::Kind::Instance;

@@ -11,14 +11,14 @@ double scaleOf(double stageWidth) {
     return stageWidth > 0 ? stageWidth / DESIGN_WIDTH : 1;
 }
 
-// A row of equal buttons along the bottom of the box.
-void layButtons(DialogLayout& layout, const std::vector<std::pair<int, std::string>>& buttons,
-                double top) {
+// A row of equal buttons along the bottom of the box; the rects are filled in here.
+void layButtons(DialogLayout& layout, std::vector<DialogLayout::Button> buttons, double top) {
     const double height = 84 * layout.scale;
     const double width = layout.box.width / std::max<std::size_t>(1, buttons.size());
-    for (std::size_t i = 0; i < buttons.size(); ++i)
-        layout.buttons.push_back(
-            {buttons[i].first, buttons[i].second, {layout.box.x + i * width, top, width, height}});
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        buttons[i].rect = {layout.box.x + i * width, top, width, height};
+        layout.buttons.push_back(std::move(buttons[i]));
+    }
     layout.box.height = top + height - layout.box.y;
 }
 
@@ -72,11 +72,13 @@ DialogLayout DialogLayout::alert(const DialogService::Alert& alert, double stage
     layout.message = {layout.box.x + padding, y, textWidth, messageHeight};
     y += messageHeight + padding;
 
-    std::vector<std::pair<int, std::string>> buttons;
-    if (alert.hasButton(0)) buttons.emplace_back(0, alert.cancelLabel);
-    for (std::size_t i = 0; i < alert.otherLabels.size(); ++i)
-        buttons.emplace_back(static_cast<int>(i) + 1, alert.otherLabels[i]);
-    layButtons(layout, buttons, y);
+    std::vector<Button> buttons;
+    if (alert.hasButton(0)) buttons.push_back({0, alert.cancelLabel, {}, alert.styleOf(0)});
+    for (std::size_t i = 0; i < alert.otherLabels.size(); ++i) {
+        const int index = static_cast<int>(i) + 1;
+        buttons.push_back({index, alert.otherLabels[i], {}, alert.styleOf(index)});
+    }
+    layButtons(layout, std::move(buttons), y);
     centre(layout, stageHeight);
     return layout;
 }
@@ -142,12 +144,13 @@ DialogLayout DialogLayout::picker(const DialogService::OpenPicker& picker, doubl
     }
     y += 6 * cellHeight + padding / 2;
 
-    std::vector<std::pair<int, std::string>> buttons;
-    buttons.emplace_back(PICKER_CANCEL, picker.options.cancelLabel);
+    using Style = DialogService::ButtonStyle;
+    std::vector<Button> buttons;
+    buttons.push_back({PICKER_CANCEL, picker.options.cancelLabel, {}, Style::Cancel});
     if (!picker.options.todayLabel.empty())
-        buttons.emplace_back(PICKER_TODAY, picker.options.todayLabel);
-    buttons.emplace_back(PICKER_ACCEPT, picker.options.acceptLabel);
-    layButtons(layout, buttons, y);
+        buttons.push_back({PICKER_TODAY, picker.options.todayLabel, {}, Style::Positive});
+    buttons.push_back({PICKER_ACCEPT, picker.options.acceptLabel, {}, Style::Positive});
+    layButtons(layout, std::move(buttons), y);
     centre(layout, stageHeight);
     return layout;
 }

@@ -23,6 +23,7 @@ public:
         int index = 0;
         std::string label;
         Rect rect;
+        DialogService::ButtonStyle style = DialogService::ButtonStyle::Positive;
     };
     struct Day {
         DialogDate date;

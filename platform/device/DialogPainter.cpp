@@ -11,6 +11,8 @@ constexpr std::uint32_t TITLE_COLOUR = 0x222222;
 constexpr std::uint32_t MESSAGE_COLOUR = 0x555555;
 constexpr std::uint32_t LINE_COLOUR = 0xDDDDDD;
 constexpr std::uint32_t PRESSED_COLOUR = 0xEEEEEE;
+constexpr std::uint32_t NEGATIVE_COLOUR = 0xC62828;
+constexpr std::uint32_t CANCEL_COLOUR = 0x6E6E6E;
 
 const char* const MONTHS[] = {"January",   "February", "March",    "April",
                               "May",       "June",     "July",     "August",
@@ -80,8 +82,15 @@ void DialogPainter::paintButtons(cairo_t* cairo, const DialogLayout& layout, int
                             button.rect.height);
             cairo_fill(cairo);
         }
-        centredText(cairo, button.label, DialogLayout::buttonFont(layout.scale), button.rect,
-                    DialogLayout::ACCENT);
+        // Positive in the accent, bold; negative in red, bold; cancel in grey, regular.
+        DialogText::Font font = DialogLayout::buttonFont(layout.scale);
+        std::uint32_t colour = DialogLayout::ACCENT;
+        if (button.style == DialogService::ButtonStyle::Negative) colour = NEGATIVE_COLOUR;
+        if (button.style == DialogService::ButtonStyle::Cancel) {
+            colour = CANCEL_COLOUR;
+            font.weight = DialogText::Weight::Regular;
+        }
+        centredText(cairo, button.label, font, button.rect, colour);
     }
     setColour(cairo, LINE_COLOUR);
     cairo_set_line_width(cairo, std::max(1.0, layout.scale));

@@ -9,6 +9,12 @@ bool DialogService::Alert::hasButton(int index) const {
     return index >= 1 && index <= static_cast<int>(otherLabels.size());
 }
 
+DialogService::ButtonStyle DialogService::Alert::styleOf(int index) const {
+    if (index == 0) return cancelStyle;
+    const std::size_t other = static_cast<std::size_t>(index) - 1;
+    return index >= 1 && other < otherStyles.size() ? otherStyles[other] : ButtonStyle::Positive;
+}
+
 void DialogService::showProgress(int id, std::string title, std::string message) {
     if (!isSupported()) return;
     Progress dialog{id, std::move(title), std::move(message)};

@@ -23,6 +23,9 @@ public:
         bool operator==(const Progress&) const = default;
     };
 
+    // How a button reads: the way forward, a destructive choice, or backing out.
+    enum class ButtonStyle { Positive, Negative, Cancel };
+
     struct Alert {
         int id = 0;
         std::string title;
@@ -31,8 +34,12 @@ public:
         std::string cancelLabel;
         // Buttons 1, 2, ...
         std::vector<std::string> otherLabels;
+        ButtonStyle cancelStyle = ButtonStyle::Cancel;
+        // One per other button; a button without one is positive.
+        std::vector<ButtonStyle> otherStyles;
 
         bool hasButton(int index) const;
+        ButtonStyle styleOf(int index) const;
         bool operator==(const Alert&) const = default;
     };
 

@@ -40,6 +40,16 @@ void DialogText::setAlignment(PangoAlignment alignment) {
     measure();
 }
 
+void DialogText::setLanguage(const std::string& tag) {
+    if (tag.empty()) return;
+    PangoAttrList* attributes = pango_attr_list_new();
+    pango_attr_list_insert(attributes,
+                           pango_attr_language_new(pango_language_from_string(tag.c_str())));
+    pango_layout_set_attributes(layout_, attributes);
+    pango_attr_list_unref(attributes);
+    measure();
+}
+
 void DialogText::measure() {
     PangoRectangle logical;
     pango_layout_get_extents(layout_, nullptr, &logical);

@@ -33,6 +33,8 @@ public:
     PangoLayout* layout() const { return layout_; }
 
     void setAlignment(PangoAlignment alignment);
+    // The text's language as a BCP 47 tag, for line breaking and shaping; empty changes nothing.
+    void setLanguage(const std::string& tag);
     // Draws with the top-left corner at (x, y).
     void paint(cairo_t* cairo, double x, double y, std::uint32_t rgb, double alpha = 1) const;
 

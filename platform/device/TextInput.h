@@ -78,6 +78,15 @@ public:
     bool autoCorrect() const { return autoCorrect_; }
     void setAutoCorrect(bool correct) { autoCorrect_ = correct; }
 
+    // "left" (the default), "center", "right", "start" or "end" (of the reading direction);
+    // other values read as "left". The text lines up inside the viewport.
+    const std::string& textAlign() const { return textAlign_; }
+    void setTextAlign(const std::string& align) { change(textAlign_, align); }
+    // The language of the text as a BCP 47 tag ("fr-FR"), for line breaking and shaping; empty
+    // for the process's own.
+    const std::string& locale() const { return locale_; }
+    void setLocale(const std::string& locale) { change(locale_, locale); }
+
     // Ignored while the input is hidden.
     void assignFocus();
     bool hasFocus() const { return focused_ == this; }
@@ -141,6 +150,8 @@ private:
     std::string softKeyboardType_;
     std::string autoCapitalize_;
     bool autoCorrect_ = true;
+    std::string textAlign_ = "left";
+    std::string locale_;
     std::size_t anchor_ = 0;
     std::size_t active_ = 0;
 };

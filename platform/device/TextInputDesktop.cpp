@@ -15,6 +15,13 @@ namespace platform {
 namespace {
 using text::PangoUnits;
 
+// Where the text lines up in the viewport: 0 at the left, 1/2 centred, 1 at the right.
+double alignmentShare(const std::string& align) {
+    if (align == "center") return 0.5;
+    if (align == "right" || align == "end") return 1;
+    return 0;
+}
+
 Rect caretRect(const DialogText& text, std::size_t byteIndex) {
     PangoRectangle strong;
     pango_layout_get_cursor_pos(text.layout(), static_cast<int>(byteIndex), &strong, nullptr);
@@ -52,7 +59,13 @@ std::unique_ptr<DialogText> TextInputDesktop::layOut() const {
                                                     : DialogText::Posture::Upright;
     std::optional<double> wrap;
     if (multiline()) wrap = viewport().width;
-    return std::make_unique<DialogText>(TextInputText::encode(shownCharacters()), font, wrap);
+    auto text = std::make_unique<DialogText>(TextInputText::encode(shownCharacters()), font, wrap);
+    text->setLanguage(locale());
+    // A wrapped text lines up within its width; a single line is placed by origin().
+    const double share = alignmentShare(textAlign());
+    if (multiline() && share > 0)
+        text->setAlignment(share < 1 ? PANGO_ALIGN_CENTER : PANGO_ALIGN_RIGHT);
+    return text;
 }
 
 Point TextInputDesktop::origin(const DialogText& text) const {
@@ -73,7 +86,10 @@ Point TextInputDesktop::origin(const DialogText& text) const {
     scroll_.x = std::max(0.0, std::min(scroll_.x, std::max(0.0, text.width() - room)));
     scroll_.y = 0;
     const double lineHeight = caret.height > 0 ? caret.height : text.height();
-    return {view.x - scroll_.x, view.y + (view.height - lineHeight) / 2};
+    // A line shorter than the room lines up as asked; a longer one scrolls with the caret.
+    const double free = std::max(0.0, room - text.width());
+    return {view.x - scroll_.x + free * alignmentShare(textAlign()),
+            view.y + (view.height - lineHeight) / 2};
 }
 
 void TextInputDesktop::paint(cairo_t* cairo) const {

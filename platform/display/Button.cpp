@@ -7,6 +7,7 @@ namespace platform {
 
 Button::Button() {
     setChildrenTouchable(false);
+    setCursor(Cursor::Hand);
     addEventListener(PointerEvent::DOWN, [this](Event& event) {
         if (!enabled_) return;
         pressed_ = true;

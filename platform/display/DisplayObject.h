@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/EventDispatcher.h"
+#include "platform/display/Cursor.h"
 #include "platform/display/Geometry.h"
 #include "platform/pixels/ColorTransform.h"
 
@@ -75,6 +76,9 @@ public:
     void setTouchable(bool touchable);
     bool childrenTouchable() const { return childrenTouchable_; }
     void setChildrenTouchable(bool touchable);
+    // The cursor asked for over this object and its descendants that ask for none themselves.
+    Cursor cursor() const { return cursor_; }
+    void setCursor(Cursor cursor) { cursor_ = cursor; }
 
     const ColorTransform& colorTransform() const { return colorTransform_; }
     void setColorTransform(const ColorTransform& transform);
@@ -212,6 +216,7 @@ private:
     bool visible_ = true;
     bool touchable_ = true;
     bool childrenTouchable_ = true;
+    Cursor cursor_ = Cursor::Arrow;
     bool dirty_ = true;
     std::uint64_t contentVersion_ = 1;
     ColorTransform colorTransform_;

@@ -32,10 +32,14 @@ void Stage::handlePointer(PointerPhase phase, double stageX, double stageY, doub
     if (phase == PointerPhase::Down) pointerPressed_ = true;
     if (phase == PointerPhase::Up) pointerPressed_ = false;
     PointerEvent event(PointerEvent::typeOf(phase), stageX, stageY, timeMs);
-    if (overlays_.offerPointer(event)) return;
+    if (overlays_.offerPointer(event)) {
+        cursor_ = Cursor::Arrow;
+        return;
+    }
     // Hold the target: a listener may remove it from the tree.
     DisplayObject* target = targetAt(stageX, stageY);
     auto keep = target->weak_from_this().lock();
+    takeCursorOf(target);
     Point local = target->globalToLocal({stageX, stageY});
     event.setLocal(local.x, local.y);
     target->dispatchEvent(event);
@@ -45,6 +49,20 @@ void Stage::handlePointer(PointerPhase phase, double stageX, double stageY, doub
         PointerEvent forStage(PointerEvent::typeOf(phase), stageX, stageY, timeMs);
         forStage.setLocal(stageX, stageY);
         dispatchEvent(forStage);
+    }
+}
+
+void Stage::handleHover(double stageX, double stageY) {
+    takeCursorOf(targetAt(stageX, stageY));
+}
+
+void Stage::takeCursorOf(DisplayObject* target) {
+    cursor_ = Cursor::Arrow;
+    for (DisplayObject* part = target; part; part = part->parent()) {
+        if (part->cursor() != Cursor::Arrow) {
+            cursor_ = part->cursor();
+            return;
+        }
     }
 }
 

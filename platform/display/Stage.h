@@ -39,6 +39,11 @@ public:
 
     // The object a pointer at this stage point would reach (the stage itself when none).
     DisplayObject* targetAt(double stageX, double stageY);
+    // The cursor the pointer's last position asks for: the first one set on the target or an
+    // ancestor; the arrow while an overlay (a dialog) takes the pointer.
+    Cursor cursor() const { return cursor_; }
+    // A mouse over the stage without a press: no pointer event, only the cursor follows.
+    void handleHover(double stageX, double stageY);
 
     OverlayStack& overlays() { return overlays_; }
     const OverlayStack& overlays() const { return overlays_; }
@@ -56,7 +61,10 @@ private:
     double pointerY_ = 0;
     bool pointerPressed_ = false;
     InputMode inputMode_ = InputMode::None;
+    Cursor cursor_ = Cursor::Arrow;
     OverlayStack overlays_;
+
+    void takeCursorOf(DisplayObject* target);
 };
 
 }  // namespace platform

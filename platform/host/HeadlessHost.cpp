@@ -76,14 +76,28 @@ bool HeadlessHost::render() {
 
 void HeadlessHost::pointerDown(double x, double y) {
     stage_->handlePointer(PointerPhase::Down, x, y, clock_.nowMs());
+    noteCursor();
 }
 
 void HeadlessHost::pointerMove(double x, double y) {
     stage_->handlePointer(PointerPhase::Move, x, y, clock_.nowMs());
+    noteCursor();
 }
 
 void HeadlessHost::pointerUp(double x, double y) {
     stage_->handlePointer(PointerPhase::Up, x, y, clock_.nowMs());
+    noteCursor();
+}
+
+void HeadlessHost::hover(double x, double y) {
+    stage_->handleHover(x, y);
+    noteCursor();
+}
+
+void HeadlessHost::noteCursor() {
+    auto& cursors = recorded_->cursors;
+    const Cursor now = stage_->cursor();
+    if (cursors.empty() ? now != Cursor::Arrow : cursors.back() != now) cursors.push_back(now);
 }
 
 void HeadlessHost::click(double x, double y, double holdMs) {

@@ -62,6 +62,12 @@ public:
     void pointerDown(double x, double y);
     void pointerMove(double x, double y);
     void pointerUp(double x, double y);
+    // The mouse over a point without a press: only the cursor follows it.
+    void hover(double x, double y);
+    // The cursor the stage asks for now, and every change of it in order, as the window would
+    // set them.
+    Cursor cursor() const { return stage_->cursor(); }
+    const std::vector<Cursor>& cursorChanges() const { return recorded_->cursors; }
     // Down and up at one point, apart by holdMs (time moves).
     void click(double x, double y, double holdMs = 50);
     // Down at from, `steps` moves spread over durationMs, up at to.
@@ -116,7 +122,11 @@ private:
     struct Recorded {
         std::string clipboard;
         std::vector<std::string> notices;
+        std::vector<Cursor> cursors;
     };
+
+    // Records the stage's cursor when it changed.
+    void noteCursor();
 
     double nextFrameMs() const;
     // Answers whether the focused headless text input took the key.

@@ -116,6 +116,8 @@ WindowHost::~WindowHost() {
     notice_.reset();
     if (texture_) SDL_DestroyTexture(texture_);
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    for (SDL_Cursor* cursor : systemCursors_)
+        if (cursor) SDL_FreeCursor(cursor);
     if (window_) SDL_DestroyWindow(window_);
     if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -172,7 +174,23 @@ void WindowHost::sendPointer(PointerPhase phase, int windowX, int windowY) {
     stage_->handlePointer(phase, point.x, point.y, FrameLoop::instance().nowMs());
 }
 
+void WindowHost::showCursor() {
+    const Cursor wanted = stage_->cursor();
+    if (shownCursor_ == wanted) return;
+    shownCursor_ = wanted;
+    const SDL_SystemCursor system =
+        wanted == Cursor::Hand ? SDL_SYSTEM_CURSOR_HAND : SDL_SYSTEM_CURSOR_ARROW;
+    SDL_Cursor*& made = systemCursors_[wanted == Cursor::Hand ? 1 : 0];
+    if (!made) made = SDL_CreateSystemCursor(system);
+    if (made) SDL_SetCursor(made);
+}
+
 void WindowHost::handleEvent(const SDL_Event& event) {
+    handleInput(event);
+    showCursor();
+}
+
+void WindowHost::handleInput(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
             quitRequested_ = true;
@@ -182,9 +200,14 @@ void WindowHost::handleEvent(const SDL_Event& event) {
                 sendPointer(PointerPhase::Down, event.button.x, event.button.y);
             break;
         case SDL_MOUSEMOTION:
-            // The mouse is the finger: it moves only while pressed.
-            if (event.motion.state & SDL_BUTTON_LMASK)
+            // The mouse is the finger: it moves only while pressed. Unpressed, only the cursor
+            // follows it.
+            if (event.motion.state & SDL_BUTTON_LMASK) {
                 sendPointer(PointerPhase::Move, event.motion.x, event.motion.y);
+            } else {
+                const Point point = windowToStage(event.motion.x, event.motion.y);
+                stage_->handleHover(point.x, point.y);
+            }
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.button == SDL_BUTTON_LEFT)

@@ -18,6 +18,7 @@
 #include "platform/render/FrameSurface.h"
 #include "platform/render/Renderer.h"
 
+struct SDL_Cursor;
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -95,6 +96,9 @@ private:
     void present();
     void endZoomIfIdle();
     void sendPointer(PointerPhase phase, int windowX, int windowY);
+    void handleInput(const SDL_Event& event);
+    // The system cursor the stage asks for, set when it changed.
+    void showCursor();
     void wheel(const SDL_Event& event);
     void windowEvent(const SDL_Event& event);
 
@@ -107,6 +111,9 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    // The arrow and the hand, made on first use.
+    SDL_Cursor* systemCursors_[2] = {nullptr, nullptr};
+    Cursor shownCursor_ = Cursor::Arrow;
     std::string error_;
     double scale_ = 1;
     int pixelWidth_ = 0;

@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <charconv>
+#include <cmath>
 #include <memory>
 
 namespace platform {
@@ -86,6 +88,18 @@ std::string Url::appendQuery(std::string_view url, std::string_view encodedQuery
 std::string Url::fill(std::string_view urlTemplate, std::string_view placeholder,
                       std::string_view value) {
     return replaceFirst(urlTemplate, placeholder, percentEncode(value));
+}
+
+std::string Url::decimal(double value) {
+    if (!std::isfinite(value)) return {};
+    if (value == 0) return "0";
+    // Fixed notation at the shortest precision that round-trips: at most 17 significant digits
+    // plus the zeros of a tiny or huge value.
+    char buffer[400];
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    if (error != std::errc()) return {};
+    return std::string(buffer, end);
 }
 
 std::string Url::replaceFirst(std::string_view text, std::string_view placeholder,

@@ -34,6 +34,10 @@ public:
     static bool holds(std::string_view text, std::string_view placeholder) {
         return text.find(placeholder) != std::string_view::npos;
     }
+    // A number as a URL value: a point as the decimal separator whatever the locale, no
+    // exponent, and as many digits as it takes to read back the very same double ("52.5200081",
+    // "-0.1278", "40"). Not-a-number and infinities give "".
+    static std::string decimal(double value);
 
     // The lower-case host of an absolute URL, "" when it has none or does not parse.
     static std::string host(std::string_view url);

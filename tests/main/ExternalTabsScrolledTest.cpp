@@ -50,6 +50,17 @@ protected:
     std::shared_ptr<ExternalTabsScrolled> strip;
 };
 
+TEST_F(ExternalTabsScrolledTest, TitlesSortIgnoringCaseBeyondAscii) {
+    transport.on(kMaps, FakeHttpResponse::answer(
+                            200, R"({"data":[{"id":1,"title":"\u00c9TUDES"},)"
+                                 R"({"id":2,"title":"\u00e9ditions"},{"id":3,"title":"Zoo"},)"
+                                 R"({"id":4,"title":"\u00f6l"},{"id":5,"title":"\u00d6de"}]})"));
+    strip->load(kMaps);
+    settle();
+    EXPECT_EQ(labels(), (std::vector<std::string>{"ZOO", "\u00c9DITIONS", "\u00c9TUDES", "\u00d6DE",
+                                                  "\u00d6L"}));
+}
+
 TEST_F(ExternalTabsScrolledTest, ShowsTheRecordsSortedByTitle) {
     transport.on(kMaps, FakeHttpResponse::answer(
                             200, R"({"data":[{"id":2,"title":"b"},{"id":7,"title":"A"},)"

@@ -371,3 +371,22 @@ TEST_F(PhotoHooks, LocalTestModeBrowsesForAFileAndLogsTheLaunch) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhotoHooks, TheRoadsAlertReplacesItsProgressWithOnePositiveClose) {
+    prepareController();
+    services.dialogs->showProgress(201, "Encoding", "...");
+    controller().showAlert("No match", "Try another angle.");
+    const auto& alerts = services.dialogs->alerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].id, MainLX::ALERT_ID);
+    EXPECT_EQ(alerts[0].title, "No match");
+    EXPECT_EQ(alerts[0].message, "Try another angle.");
+    EXPECT_EQ(alerts[0].cancelLabel, "Close");
+    EXPECT_EQ(alerts[0].cancelStyle, platform::DialogService::ButtonStyle::Positive);
+    EXPECT_TRUE(alerts[0].otherLabels.empty());
+    EXPECT_FALSE(services.dialogs->isProgressShown(201));
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "main/DeploymentSettings.h"
 #include "main/FlurryAnalytics.h"
 #include "main/lx/FlurryCodes.h"
 #include "main/lx/SocialInfo.h"
@@ -119,6 +120,17 @@ TEST_F(ShellAnalytics, TheFirstInstanceKeepsItsKeyAndStartsOneSession) {
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].operation, HeadlessAnalytics::Operation::StartSession);
     EXPECT_EQ(calls[0].text, "ANDROIDKEY");
+}
+
+TEST_F(ShellAnalytics, TheSessionStartsWithTheKeyOfTheSettingsFile) {
+    DeploymentSettings::setCurrent(DeploymentSettings::fromText(
+        R"({"analytics-ios-key": "IOSKEY0123456789ABC", "analytics-android-key": "ANDROIDKEY0123456789"})"));
+    startDocument();
+    DeploymentSettings::setCurrent({});
+    const auto& calls = services.analytics->calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front(), (HeadlessAnalytics::Call{HeadlessAnalytics::Operation::StartSession,
+                                                      "ANDROIDKEY0123456789", std::nullopt}));
 }
 
 TEST_F(ShellAnalytics, WithoutAClientEveryCallDoesNothing) {

@@ -64,6 +64,23 @@ TEST_F(ShellHomeStart, RefusedLocationBuildsHomeAtOnceWithoutAPosition) {
     EXPECT_FALSE(home().hasGPS());
 }
 
+TEST_F(ShellHomeStart, CoordinatesEnterTheUrlsWithAllTheirDigits) {
+    std::string config = shelltest::kConfig;
+    config.replace(config.find("<home>"), 6,
+                   "<home><src-gps>[server-url]/home/?lat=[lat]&amp;lng=[lng]&amp;</src-gps>");
+    writeConfig(config);
+    startToHomeSlide();
+    host.advance(500);
+    push(52.5200081, -0.1277583);
+    ASSERT_TRUE(home().isBuilt());
+    EXPECT_EQ(controller().conf().child("home").childText("src"),
+              std::string(shelltest::kServer) + "/home/?lat=52.5200081&lng=-0.1277583&");
+
+    controller().goGalleriesNear();
+    EXPECT_EQ(controller().galleriesNearPage()->url(),
+              std::string(shelltest::kServer) + "/near/?lat=52.5200081&lng=-0.1277583&token=");
+}
+
 struct MapButtonCase {
     const char* name;
     bool useGeo;
@@ -102,6 +119,7 @@ TEST_F(ShellHomeStart, TheMapButtonShowsTheLocationAlertOnlyWhileAccessIsRefused
             EXPECT_EQ(alerts[0].title, "Location");
             EXPECT_EQ(alerts[0].message, "Turn location on.");
             EXPECT_EQ(alerts[0].cancelLabel, "Close");
+            EXPECT_EQ(alerts[0].cancelStyle, platform::DialogService::ButtonStyle::Positive);
             EXPECT_TRUE(alerts[0].otherLabels.empty());
             EXPECT_FALSE(services.dialogs->isProgressShown(201)) << "the alert replaces it";
             EXPECT_EQ(controller().hscroll(), PageId::HOME);

@@ -58,7 +58,7 @@ TEST_F(ShellSnapshot, HomeUnderTheTopBarAfterStartUp) {
     EXPECT_EQ(rgb(320, 600), 0xFFFFFFu) << "a white page";
     EXPECT_EQ(rgb(10, 95), rgb(600, 95)) << "the bar's hairline runs across";
     EXPECT_NE(rgb(10, 95), 0xFFFFFFu);
-    EXPECT_EQ(rgb(320, 30), 0xF15B29u) << "the avatar in the centre";
+    EXPECT_EQ(rgb(320, 42), 0xF15B29u) << "the avatar in the centre";
     EXPECT_EQ(rgb(590, 30), 0xF15B29u) << "the plus button";
     EXPECT_TRUE(hasInk(500, 560, 200, 440)) << "the page's name";
     EXPECT_FALSE(hasInk(0, 90, 0, 140)) << "no back button on Home";

@@ -101,6 +101,20 @@ TEST_F(Startup, ALaterLaunchLandsOnHomeAsAGuestAfterHalfASecondOfSplash) {
     EXPECT_FALSE(controller().topBar()->backButtonOn());
 }
 
+TEST_F(Startup, ShowingTheControllerPreparesTheMapViewsOrderWhenTheDeviceHasOne) {
+    for (const bool supported : {true, false}) {
+        SCOPED_TRACE(supported ? "map view supported" : "no map view");
+        TearDown();
+        SetUp();
+        services.mapView->setSupported(supported);
+        prepareController();
+        EXPECT_EQ(services.mapView->displayOrderPreparations(), 0);
+        controller().showMe();
+        EXPECT_EQ(services.mapView->displayOrderPreparations(), supported ? 1 : 0);
+        EXPECT_TRUE(controller().loadingPreloader()->visible());
+    }
+}
+
 TEST_F(Startup, TheFirstLaunchOfAVersionShowsTheCarouselThenHomeAsAGuest) {
     startDocument();
     host.advance(1000);
@@ -157,7 +171,7 @@ TEST_F(Startup, TheStoreGateDeletesOnlyTheOlderProductsDatabases) {
         EXPECT_EQ(ready, 0) << "never from inside connect()";
         host.step();
         EXPECT_EQ(ready, 1);
-        for (const std::string& name : {"Lumexa.db", "Obelon.db"}) {
+        for (const char* name : {"Lumexa.db", "Obelon.db"}) {
             EXPECT_FALSE(platform::AppStorage::exists(name)) << name;
         }
         for (const std::string& name : c.left) {

@@ -49,7 +49,7 @@ TEST_F(TinyAvatarTest, AnExistingBitmapReplacesThePictureShown) {
 
     EXPECT_EQ(avatar->img_mc->numChildren(), 1u);
     EXPECT_TRUE(firstShown->isEmpty()) << "the earlier copy is freed";
-    EXPECT_EQ(avatar->imageBitmap()->pixelData()->width(), 56);
+    EXPECT_EQ(avatar->imageBitmap()->pixelData()->width(), 50);
     EXPECT_NE(avatar->imageBitmap()->pixelData(), second.pixelData()) << "the tile keeps a copy";
     EXPECT_FALSE(avatar->label_mc->visible());
     EXPECT_DOUBLE_EQ(avatar->bg_mc->alpha(), 1) << "the placeholder stays behind the picture";

@@ -8,9 +8,11 @@
 #include "main/lx/ImageTitle.h"
 #include "main/lx/ImageTitleMulti.h"
 #include "main/lx/TinyAvatar.h"
+#include "main/lx/ToolkitBaseClasses.h"
 #include "platform/design/DesignChild.h"
 #include "tests/main/ToolkitTestSupport.h"
 #include "ui/BMRadioButton.h"
+#include "ui/BMSimpleButton.h"
 #include "ui/MobileVideoPlayer.h"
 #include "ui/RoundDottedPreloader.h"
 
@@ -75,6 +77,37 @@ TEST(ToolkitDesignFileTest, LoadsWithoutErrorsOnItsOwn) {
     auto report = library.loadFile(std::string(EASELRY_SOURCE_DIR) + "/design/toolkit.xml");
     EXPECT_TRUE(report.ok()) << (report.errors.empty() ? "" : report.errors.front());
     EXPECT_TRUE(report.warnings.empty()) << report.warnings.front();
+}
+
+TEST(ToolkitDesignFileTest, DesignButtonsBindToTheSimpleButtonByClass) {
+    platform::DesignLibrary library;
+    ToolkitBaseClasses::registerAll(library);
+    const auto report = library.loadText(R"(<design>
+      <symbol name="panel">
+        <button name="go_btn" class="BMSimpleButton">
+          <up><shape><rect width="80" height="40" fill="#F15B29"/></shape></up>
+        </button>
+        <button name="odd_btn" class="BMSprite">
+          <up><shape><rect width="80" height="40" fill="#F15B29"/></shape></up>
+        </button>
+        <button name="plain_btn">
+          <up><shape><rect width="80" height="40" fill="#F15B29"/></shape></up>
+        </button>
+      </symbol>
+    </design>)",
+                                         "panel.xml", EASELRY_SOURCE_DIR);
+    ASSERT_TRUE(report.ok()) << report.errors.front();
+    EXPECT_TRUE(report.warnings.empty()) << report.warnings.front();
+    auto panel = library.build("panel");
+    ASSERT_TRUE(panel);
+    auto go = platform::child<BMSimpleButton>(*panel, "go_btn");
+    ASSERT_TRUE(go);
+    go->setData(7);
+    EXPECT_EQ(std::any_cast<int>(go->data()), 7);
+    // A class that is no button still gives a working plain button, with a warning.
+    EXPECT_TRUE(platform::child<platform::Button>(*panel, "odd_btn"));
+    EXPECT_FALSE(platform::child<BMSimpleButton>(*panel, "plain_btn"));
+    EXPECT_EQ(library.buildWarnings().size(), 1u);
 }
 
 TEST(ToolkitDesignFileTest, APageFindsItsIndicatorThumbInTheLibrary) {

@@ -11,9 +11,9 @@
 #include "platform/time/WallClock.h"
 #include "tests/ui/PinnedClock.h"
 #include "tests/ui/ToolkitDesign.h"
+#include "ui/BMEvent.h"
 #include "ui/DateInfo.h"
 #include "ui/calendar/BMCalendar.h"
-#include "ui/calendar/BMCalendarEvent.h"
 
 using platform::HeadlessHost;
 using platform::WallClock;
@@ -40,8 +40,12 @@ protected:
         calendar = build<BMCalendar>("bmCalendar");
         ASSERT_NE(calendar, nullptr);
         page->addChild(calendar);
-        calendar->addEventListener(BMCalendarEvent::POINTS_SELECT, [this](platform::Event& e) {
-            taps.push_back(static_cast<BMCalendarEvent&>(e).point);
+        calendar->addEventListener(BMEvent::POINTS_SELECT, [this](platform::Event& e) {
+            // The one report type of the app, with the tapped cell in its params.
+            auto* report = dynamic_cast<BMEvent*>(&e);
+            const auto* point =
+                report ? report->params.get<std::shared_ptr<BMDayPoint>>("point") : nullptr;
+            taps.push_back(point ? *point : nullptr);
         });
     }
 
@@ -55,6 +59,7 @@ protected:
     }
 
     std::string dayOf(const std::shared_ptr<BMDayPoint>& cell) {
+        if (!cell) return "(no point in the report)";
         const WallTime t = WallClock::toLocal(cell->day());
         return std::to_string(t.month) + "-" + std::to_string(t.day);
     }

@@ -5,7 +5,7 @@
 #include "platform/host/HeadlessHost.h"
 #include "platform/time/FrameLoop.h"
 #include "tests/ui/ToolkitDesignSupport.h"
-#include "ui/RadioButtonEvent.h"
+#include "ui/BMEvent.h"
 
 namespace {
 
@@ -19,11 +19,13 @@ protected:
         host->stage().addChild(button);
         button->setX(20);
         button->setY(20);
-        button->addEventListener(
-            RadioButtonEvent::RADIO_BUTTON_PRESSED, [this](platform::Event& e) {
-                auto& report = static_cast<RadioButtonEvent&>(e);
-                reports.push_back(report.button() == button.get() ? "pressed" : "pressed:?");
-            });
+        button->addEventListener(BMRadioButton::RADIO_BUTTON_PRESSED, [this](platform::Event& e) {
+            // The one report type of the app, with the button in its params.
+            auto* report = dynamic_cast<BMEvent*>(&e);
+            BMRadioButton* const* sender =
+                report ? report->params.get<BMRadioButton*>("button") : nullptr;
+            reports.push_back(sender && *sender == button.get() ? "pressed" : "pressed:?");
+        });
     }
     void TearDown() override {
         button.reset();
@@ -40,14 +42,18 @@ protected:
 TEST_F(BMRadioButtonTest, InertUntilInitThenTogglesAndReports) {
     tap();
     EXPECT_TRUE(reports.empty());
+    host->hover(30, 30);
+    EXPECT_EQ(host->cursor(), platform::Cursor::Arrow);
     button->init("Yes");
+    host->hover(30, 30);
+    EXPECT_EQ(host->cursor(), platform::Cursor::Hand);
     tap();
     EXPECT_TRUE(button->selected());
     EXPECT_EQ(button->currentFrame(), 2);
     tap();
     EXPECT_FALSE(button->selected());
     EXPECT_EQ(button->currentFrame(), 1);
-    EXPECT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports, (std::vector<std::string>{"pressed", "pressed"}));
 }
 
 TEST_F(BMRadioButtonTest, AnUnselectableButtonThatIsOnStaysOn) {

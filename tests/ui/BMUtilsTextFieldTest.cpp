@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "platform/display/TextField.h"
@@ -82,6 +83,57 @@ TEST_F(CutTextTest, SingleLineCutsHtmlSourceMarkupIncluded) {
     EXPECT_EQ(BMUtils::cutSingleLine(field, html, Markup::Html), "<b>ART</b> FAIR ...");
     expectShownBefore();
 }
+
+struct WholeUnitCase {
+    const char* name;
+    Markup markup;
+    const char* text;
+    const char* fitting;  // the longest start that fits the box
+    const char* oneMore;  // that start and one unit more
+    const char* result;
+};
+
+void PrintTo(const WholeUnitCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class CutWholeUnits : public CutTextTest, public testing::WithParamInterface<WholeUnitCase> {};
+
+// A cut that keeps entities, tags, accented letters and emoji whole: the four more units it
+// drops after the fit each count as one.
+TEST_P(CutWholeUnits, NeverSplitsAnEntityATagOrACharacter) {
+    const WholeUnitCase& row = GetParam();
+    fitWidthTo(row.fitting, row.oneMore, row.markup);
+    EXPECT_EQ(BMUtils::cutSingleLine(field, row.text, row.markup), row.result);
+    expectShownBefore();
+}
+
+const WholeUnitCase kWholeUnits[] = {
+    {"AmpersandEntity", Markup::Html, "NORTH HALL GALLERY &amp; CO", "NORTH HALL GALLERY &amp; C",
+     "NORTH HALL GALLERY &amp; CO", "NORTH HALL GALLERY..."},
+    {"LessAndGreaterEntities", Markup::Html, "&lt;B&gt; SIDE GALLERY", "&lt;B&gt; SI",
+     "&lt;B&gt; SID", "&lt;B..."},
+    {"NamedAccentEntity", Markup::Html, "CAF&Eacute; DES ARTS", "CAF&Eacute; D", "CAF&Eacute; DE",
+     "CA..."},
+    {"NumericEntity", Markup::Html, "CAF&#201; DES ARTS", "CAF&#201; D", "CAF&#201; DE", "CA..."},
+    {"ClosingTag", Markup::Html, "<b>ART FAIR</b> NOW", "<b>ART FAIR</b> N", "<b>ART FAIR</b> NO",
+     "<b>ART FAI..."},
+    {"CombiningAccentInHtml", Markup::Html, "CAFE\xcc\x81 NOIR", "CAFE\xcc\x81 N",
+     "CAFE\xcc\x81 NO", "CA..."},
+    {"CombiningAccent", Markup::Plain, "CAFE\xcc\x81 NOIR", "CAFE\xcc\x81 N", "CAFE\xcc\x81 NO",
+     "CA..."},
+    // A woman artist: woman, zero-width joiner, palette.
+    {"JoinedEmoji", Markup::Html, "ART \xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x8e\xa8 ROOM",
+     "ART \xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x8e\xa8 R",
+     "ART \xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x8e\xa8 RO", "ART..."},
+    // A flag: two regional indicators.
+    {"FlagEmoji", Markup::Plain, "GALERIE \xf0\x9f\x87\xab\xf0\x9f\x87\xb7 PARIS",
+     "GALERIE \xf0\x9f\x87\xab\xf0\x9f\x87\xb7 P", "GALERIE \xf0\x9f\x87\xab\xf0\x9f\x87\xb7 PA",
+     "GALERIE..."},
+};
+
+INSTANTIATE_TEST_SUITE_P(BMUtils, CutWholeUnits, testing::ValuesIn(kWholeUnits),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CutTextTest, FieldGetsBackItsHtml) {
     field.setHtmlText("<i>before</i>");

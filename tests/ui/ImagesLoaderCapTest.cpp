@@ -128,9 +128,9 @@ TEST_F(ImagesLoaderReentryTest, AListenerMayRequestTakeAndLeaveDuringAnAnnouncem
     std::vector<std::string> order;
     platform::ListenerId busy = 0;
     busy = ImagesLoader::addEventListener(ImagesLoaderEvent::IMAGE_LOADED, [&](platform::Event& e) {
-        auto& event = static_cast<ImagesLoaderEvent&>(e);
-        order.push_back("busy:" + event.path());
-        if (event.path() != A) return;
+        const std::string path = dynamic_cast<BMEvent&>(e).params.string("path").value_or("?");
+        order.push_back("busy:" + path);
+        if (path != A) return;
         ImagesLoader::removeEventListener(ImagesLoaderEvent::IMAGE_LOADED, busy);
         ImagesLoader::loadImage(B);
         auto taken = ImagesLoader::getImage(C, ImagesLoader::Take::Remove);
@@ -139,9 +139,9 @@ TEST_F(ImagesLoaderReentryTest, AListenerMayRequestTakeAndLeaveDuringAnAnnouncem
     });
     std::shared_ptr<platform::Bitmap> latecomersCopy;
     ImagesLoader::addEventListener(ImagesLoaderEvent::IMAGE_LOADED, [&](platform::Event& e) {
-        auto& event = static_cast<ImagesLoaderEvent&>(e);
-        order.push_back("late:" + event.path());
-        if (event.path() == A) latecomersCopy = ImagesLoader::getImage(A);
+        const std::string path = dynamic_cast<BMEvent&>(e).params.string("path").value_or("?");
+        order.push_back("late:" + path);
+        if (path == A) latecomersCopy = ImagesLoader::getImage(A);
     });
 
     ImagesLoader::loadImage(A);

@@ -65,18 +65,22 @@ protected:
     }
     // Records every announcement; takes a copy in each "image-loaded" of its own path.
     platform::ListenerId listen(Heard& heard, const std::string& takes = "") {
-        ImagesLoader::addEventListener(
-            ImagesLoaderEvent::IMAGE_LOADING, [&heard](platform::Event& e) {
-                auto& event = static_cast<ImagesLoaderEvent&>(e);
-                heard.lines.push_back("loading:" + event.path() + ":" +
-                                      std::to_string(static_cast<int>(event.status() * 100)));
-            });
+        ImagesLoader::addEventListener(ImagesLoaderEvent::IMAGE_LOADING, [&heard](
+                                                                             platform::Event& e) {
+            auto& event = dynamic_cast<BMEvent&>(e);
+            heard.lines.push_back(
+                "loading:" + event.params.string("path").value_or("?") + ":" +
+                std::to_string(static_cast<int>(event.params.number("status").value_or(-1) * 100)));
+        });
         return ImagesLoader::addEventListener(
             ImagesLoaderEvent::IMAGE_LOADED, [&heard, takes](platform::Event& e) {
-                auto& event = static_cast<ImagesLoaderEvent&>(e);
-                int width = event.bmp() ? event.bmp()->width() : -1;
-                heard.lines.push_back("loaded:" + event.path() + ":" + std::to_string(width));
-                if (!takes.empty() && event.path() == takes) {
+                // The cache reports as every other part does: a BMEvent with its params.
+                auto& event = dynamic_cast<BMEvent&>(e);
+                const std::string path = event.params.string("path").value_or("?");
+                const auto* bmp = event.params.get<std::shared_ptr<platform::PixelData>>("bmp");
+                int width = bmp && *bmp ? (*bmp)->width() : -1;
+                heard.lines.push_back("loaded:" + path + ":" + std::to_string(width));
+                if (!takes.empty() && path == takes) {
                     auto bitmap = ImagesLoader::getImage(takes);
                     heard.takenWidths.push_back(bitmap ? bitmap->pixelData()->width() : -1);
                 }

@@ -47,6 +47,17 @@ protected:
     platform::HeadlessHost host{640, 1136};
 };
 
+TEST_F(NativeTextTest, AlignmentAndLanguageReachTheNativeField) {
+    auto text = onStage();
+    EXPECT_EQ(text->field().textAlign(), "left");
+    text->setTextAlign("center");
+    text->setLocale("fr-FR");
+    EXPECT_EQ(text->field().textAlign(), "center");
+    EXPECT_EQ(text->field().locale(), "fr-FR");
+    EXPECT_EQ(text->textAlign(), "center");
+    EXPECT_EQ(text->locale(), "fr-FR");
+}
+
 TEST_F(NativeTextTest, TheNumberOfLinesDecidesMultiline) {
     EXPECT_FALSE(NativeText().multiline());
     EXPECT_EQ(NativeText().numberOfLines(), 1u);

@@ -7,8 +7,8 @@
 #include "platform/text/TextCase.h"
 #include "platform/time/WallClock.h"
 #include "platform/tween/Tween.h"
+#include "ui/BMEvent.h"
 #include "ui/DateInfo.h"
-#include "ui/calendar/BMCalendarEvent.h"
 
 using platform::DisplayObject;
 using platform::Tween;
@@ -220,6 +220,8 @@ void BMCalendar::examineTap(const platform::PointerEvent& event) {
         taken->mark();
     }
     manuallyMarked_mc = taken;
-    BMCalendarEvent report(taken);
+    BMParams params;
+    params.setAny("point", taken);
+    BMEvent report(BMEvent::POINTS_SELECT, params);
     dispatchEvent(report);
 }

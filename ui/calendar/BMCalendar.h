@@ -12,8 +12,8 @@
 
 // A month calendar: two month pages that take turns while the month slides, previous- and
 // next-month buttons labelled with the neighbouring months, and selection of a day by a tap,
-// reported as a BMCalendarEvent. The host marks event days, reads the shown month and decides
-// what a tap on a month button does (see getActiveButton).
+// reported as a BMEvent "point-select" with {point: the cell}. The host marks event days, reads the
+// shown month and decides what a tap on a month button does (see getActiveButton).
 class BMCalendar : public platform::Container, public platform::DesignBound {
 public:
     enum class Direction { Forward, Back };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "platform/device/DialogLayout.h"
@@ -109,6 +110,47 @@ TEST_F(DialogServiceDesktopTest, TheDrawnBoxIsWhiteOverADimmedStage) {
                   0xFFFFFF,
               0xFFFFFFu);
     EXPECT_NE(host.frame().pixel(5, 5), before);
+}
+
+TEST_F(DialogServiceDesktopTest, EachButtonIsDrawnInTheColourOfItsStyle) {
+    using Style = DialogService::ButtonStyle;
+    DialogService::Alert alert{4, "Delete the note?", "", "Keep", {"Delete", "Save"}};
+    alert.otherStyles = {Style::Negative};
+    EXPECT_EQ(alert.styleOf(0), Style::Cancel);
+    EXPECT_EQ(alert.styleOf(1), Style::Negative);
+    EXPECT_EQ(alert.styleOf(2), Style::Positive) << "a button without a style is positive";
+    dialogs.showAlert(alert);
+    host.step();
+    // Pixels of the label's colour (or close to it) inside each button.
+    auto inked = [&](const Rect& rect, std::uint32_t rgb) {
+        int count = 0;
+        for (int y = int(rect.y); y < int(rect.bottom()); ++y) {
+            for (int x = int(rect.x); x < int(rect.right()); ++x) {
+                const std::uint32_t pixel = host.frame().pixel(x, y);
+                int distance = 0;
+                for (int shift : {16, 8, 0})
+                    distance += std::abs(int((pixel >> shift) & 0xFF) - int((rgb >> shift) & 0xFF));
+                if (distance < 40) ++count;
+            }
+        }
+        return count;
+    };
+    struct Ink {
+        int index;
+        std::uint32_t rgb;
+    };
+    const DialogLayout layout = DialogLayout::alert(alert, 640, 1136);
+    ASSERT_EQ(layout.buttons.size(), 3u);
+    for (const Ink ink : {Ink{0, 0x6E6E6E}, Ink{1, 0xC62828}, Ink{2, DialogLayout::ACCENT}}) {
+        SCOPED_TRACE(ink.index);
+        for (const auto& button : layout.buttons) {
+            if (button.index == ink.index) {
+                EXPECT_GT(inked(button.rect, ink.rgb), 20);
+            } else {
+                EXPECT_EQ(inked(button.rect, ink.rgb), 0);
+            }
+        }
+    }
 }
 
 TEST_F(DialogServiceDesktopTest, ThePickerTakesADayByClickAndArrowKeys) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/display/InputEvents.h"
@@ -47,6 +48,33 @@ TEST_F(TextInputDesktopTest, AClickFocusesTheFieldWhichThenTakesTheHostsText) {
     host.click(500, 600);  // elsewhere: the focus goes and the tree has the click
     EXPECT_FALSE(input.hasFocus());
     EXPECT_EQ(treePresses, 1);
+}
+
+TEST_F(TextInputDesktopTest, AShortLineLinesUpAsTheAlignmentSays) {
+    struct Case {
+        const char* align;
+        double left;  // the ink's extent within the viewport (100 to 400), roughly
+        double right;
+    };
+    input.setText("WW");
+    for (const Case c : {Case{"left", 100, 180}, Case{"center", 200, 300}, Case{"right", 320, 400},
+                         Case{"end", 320, 400}, Case{"start", 100, 180}}) {
+        SCOPED_TRACE(c.align);
+        input.setTextAlign(c.align);
+        host.step();
+        int inkLeft = 640;
+        int inkRight = -1;
+        for (int y = 200; y < 240; ++y) {
+            for (int x = 100; x < 400; ++x) {
+                if ((host.frame().pixel(x, y) & 0xFF) < 128) {
+                    inkLeft = std::min(inkLeft, x);
+                    inkRight = std::max(inkRight, x);
+                }
+            }
+        }
+        EXPECT_GE(inkLeft, c.left);
+        EXPECT_LE(inkRight, c.right);
+    }
 }
 
 TEST_F(TextInputDesktopTest, PastedAndTypedTextFollowTheFieldsRules) {

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cmath>
+#include <ostream>
+#include <string>
+
 #include "platform/net/HttpHeaders.h"
 #include "platform/net/HttpLogRedactor.h"
 #include "platform/net/UrlVariables.h"
@@ -89,6 +94,43 @@ TEST(Url, FillingReplacesOnlyTheFirstPlaceholderWithAnEncodedValue) {
     EXPECT_TRUE(Url::holds("/x/[token]/", "[token]"));
     EXPECT_FALSE(Url::holds("/x/", "[token]"));
 }
+
+struct DecimalCase {
+    const char* name;
+    double value;
+    const char* text;
+};
+
+void PrintTo(const DecimalCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class UrlDecimal : public ::testing::TestWithParam<DecimalCase> {};
+
+TEST_P(UrlDecimal, ReadsBackAsTheSameNumberWithAPoint) {
+    // A locale with a decimal comma, where the host has one: URL values never follow it.
+    const char* const previous = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string restore = previous ? previous : "C";
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    EXPECT_EQ(Url::decimal(GetParam().value), GetParam().text);
+    std::setlocale(LC_NUMERIC, restore.c_str());
+}
+
+const DecimalCase kDecimals[] = {
+    {"SevenDecimalsOfAPosition", 52.5200081, "52.5200081"},
+    {"NegativeLongitude", -0.1277583, "-0.1277583"},
+    {"ShortValueStaysShort", 40.7, "40.7"},
+    {"WholeNumber", 13, "13"},
+    {"Zero", 0, "0"},
+    {"NegativeZero", -0.0, "0"},
+    {"TinyWithoutExponent", 0.0000001, "0.0000001"},
+    {"FullDoublePrecision", 48.858370000000001, "48.85837"},
+    {"SeventeenDigits", 0.1 + 0.2, "0.30000000000000004"},
+    {"NotANumber", std::nan(""), ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Url, UrlDecimal, ::testing::ValuesIn(kDecimals),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Url, HostAndSchemeChecks) {
     struct Case {

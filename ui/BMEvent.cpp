@@ -1,4 +1,4 @@
-#include "main/BMEvent.h"
+#include "ui/BMEvent.h"
 
 #include <sstream>
 

@@ -1,4 +1,4 @@
-#include "main/BMParams.h"
+#include "ui/BMParams.h"
 
 using platform::JsonValue;
 using platform::XmlNode;

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// What a cut of a text drops as one: a whole user-perceived character (a letter with its
+// accents, an emoji with its modifiers and joiners) and, in HTML source, a whole entity
+// ("&amp;", "&#233;") or a whole tag. A cut never splits one.
+namespace textunits {
+
+enum class Source { Plain, Html };
+
+// Drops up to count units from the end of text.
+void dropLast(std::string& text, std::size_t count, Source source);
+std::size_t count(std::string_view text, Source source);
+
+}  // namespace textunits
