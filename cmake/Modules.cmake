@@ -46,14 +46,17 @@ function(easelry_tests name)
             EASELRY_DEMO_SERVER="$<TARGET_FILE:demo_server>")
     endif()
     # SERIAL: a test that loads the machine runs alone, so it slows no other test down.
-    set(serial FALSE)
+    set(properties)
+    if(A_LABELS)
+        list(APPEND properties LABELS "${A_LABELS}")
+    endif()
     if(A_SERIAL)
-        set(serial TRUE)
+        list(APPEND properties RUN_SERIAL TRUE)
     endif()
     gtest_discover_tests(test_${name}
         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
         DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS "${A_LABELS}" RUN_SERIAL ${serial})
+        PROPERTIES ${properties} TIMEOUT 300)
 endfunction()
 
 function(easelry_bench name)
