@@ -62,10 +62,9 @@ bool DemoServer::start() {
     users_ = std::make_unique<UserStore>(catalogue_, options_.clock ? options_.clock : wallClock);
     matcher_ = std::make_unique<ImageMatcher>(*catalogue_);
 
-    int listening = -1;
-    http_.set_socket_options([&listening](socket_t socket) {
+    http_.set_socket_options([this](socket_t socket) {
         exclusiveAddress(socket);
-        listening = socket;
+        listenSocket_ = socket;
     });
     if (options_.port == 0) {
         port_ = http_.bind_to_any_port("127.0.0.1");
@@ -74,7 +73,7 @@ bool DemoServer::start() {
     }
     // The library listens with a backlog of 5, so a burst of clients finds the queue full and
     // gets reset; listening again on the bound socket only makes the queue longer.
-    if (port_ > 0 && listening >= 0) ::listen(listening, SOMAXCONN);
+    if (port_ > 0 && listenSocket_ >= 0) ::listen(listenSocket_, SOMAXCONN);
     if (port_ <= 0) {
         error_ = "cannot listen on 127.0.0.1:" + std::to_string(options_.port) +
                  (options_.port ? " (is another server using the port?)" : "");
