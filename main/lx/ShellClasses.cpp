@@ -1,5 +1,6 @@
 #include "main/lx/ShellClasses.h"
 
+#include "main/lx/AccountClasses.h"
 #include "main/lx/ToolkitBaseClasses.h"
 #include "main/lx/ToolkitWidgetClasses.h"
 
@@ -26,8 +27,6 @@ const std::vector<Binding>& standIns() {
                                                   {"ObjectsListWithTabs", true},
                                                   {"GalleryHome", true},
                                                   {"ObjectsList", true},
-                                                  {"ArtistInfo", true},
-                                                  {"ExhibitInfo", true},
                                                   {"GalleryInfo", true},
                                                   {"WorkInfo", true},
                                                   {"CalendarList", true},
@@ -69,6 +68,7 @@ void ShellClasses::registerAll(platform::DesignLibrary& library) {
     // The toolkit's parts that the pages and the controller place.
     ToolkitBaseClasses::registerAll(library);
     ToolkitWidgetClasses::registerAll(library);
+    AccountClasses::registerAll(library);
     bind<IndexLX>(library, "IndexLX");
     bind<MainLX>(library, "MainLX");
     bind<TopLX>(library, "TopLX");

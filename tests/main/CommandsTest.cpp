@@ -97,16 +97,17 @@ TEST_F(Commands, LogOutClearsTheLoginStateAndLogInDoesNot) {
     menu("log-in");
     settle();
     EXPECT_EQ(IndexLX::TOKEN, "token-1");
-    EXPECT_EQ(controller().registerPage()->calls().back(), "build(<register>,false)");
+    EXPECT_EQ(controller().registerPage()->section().name(), "register");
+    EXPECT_EQ(controller().registerPage()->phase(), RegisterSteps::REGISTER_PHASE)
+        << "the first show with nothing remembered offers the registration";
     controller().goHome();
     settle();
     menu("log-out");
     settle();
     EXPECT_EQ(IndexLX::TOKEN, "");
-    const auto calls = controller().registerPage()->calls();
     // Reset, then the slide, then the build for the log-out.
-    EXPECT_EQ(calls[calls.size() - 3], "reset()");
-    EXPECT_EQ(calls.back(), "build(<register>,true)");
+    EXPECT_EQ(controller().registerPage()->phase(), RegisterSteps::LOGIN_PHASE);
+    EXPECT_EQ(controller().registerPage()->token(), "");
     EXPECT_EQ(controller().homePage()->callsOf("reset").size(), 1u);
     EXPECT_EQ(controller().profilePage()->callsOf("reset").size(), 1u);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "main/ConfigDocument.h"
+#include "main/lx/ExhibitInfo.h"
 #include "main/lx/PageId.h"
 #include "platform/device/HeadlessAnalytics.h"
 #include "tests/main/ShellFixture.h"
@@ -22,6 +23,15 @@ protected:
         show(PageId::HOME);
     }
     CallLog& logOf(int page) { return *dynamic_cast<CallLog*>(controller().page(page).get()); }
+    // What a page shows: the calls a stand-in received, or the record a detail page holds and
+    // whether it is loading one.
+    std::string stateOf(int page) {
+        IHScrollPage* shown = controller().page(page).get();
+        if (auto* log = dynamic_cast<CallLog*>(shown)) return std::to_string(log->calls().size());
+        if (auto* detail = dynamic_cast<ExhibitInfo*>(shown))
+            return detail->url() + (detail->loading() ? " loading" : "");
+        return {};
+    }
 };
 
 struct AgainCase {
@@ -48,10 +58,10 @@ TEST_F(ControllerOpeners, OpeningThePageOnScreenChangesNothingNotEvenTheTopBar) 
         c.open(controller());
         settle();
         ASSERT_EQ(controller().hscroll(), c.page);
-        const std::size_t calls = logOf(c.page).calls().size();
+        const std::string before = stateOf(c.page);
         controller().topBar()->titleNum(99);
         c.open(controller());
-        EXPECT_EQ(logOf(c.page).calls().size(), calls);
+        EXPECT_EQ(stateOf(c.page), before);
         EXPECT_EQ(controller().topBar()->titleNumber(), 99);
         EXPECT_FALSE(controller().hscrolling());
         controller().goHome(Direction::Back);

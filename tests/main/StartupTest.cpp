@@ -89,8 +89,7 @@ TEST_F(Startup, ALaterLaunchLandsOnHomeAsAGuestAfterHalfASecondOfSplash) {
     EXPECT_FALSE(controller().topBar()->loggedIn());
     EXPECT_TRUE(controller().topBar()->visible());
     EXPECT_TRUE(MainLX::SKIP_INTRO);
-    EXPECT_EQ(controller().registerPage()->callsOf("build"),
-              std::vector<std::string>{"build(<register>,false)"});
+    EXPECT_EQ(controller().registerPage()->section().name(), "register");
     EXPECT_TRUE(controller().homePage()->wasLaunched());
     EXPECT_TRUE(controller().onboarding()->callsOf("showMe").empty());
     // Home's look of the top bar: no title, avatar in the centre, the plus button.
