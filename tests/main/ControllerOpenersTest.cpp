@@ -21,7 +21,8 @@ protected:
         prepareController();
         show(PageId::HOME);
     }
-    CallLog& logOf(int page) { return *dynamic_cast<CallLog*>(controller().page(page).get()); }
+    // Null for a page that is no stand-in any more.
+    CallLog* logOf(int page) { return dynamic_cast<CallLog*>(controller().page(page).get()); }
 };
 
 struct AgainCase {
@@ -48,10 +49,17 @@ TEST_F(ControllerOpeners, OpeningThePageOnScreenChangesNothingNotEvenTheTopBar) 
         c.open(controller());
         settle();
         ASSERT_EQ(controller().hscroll(), c.page);
-        const std::size_t calls = logOf(c.page).calls().size();
+        CallLog* log = logOf(c.page);
+        const std::size_t calls = log ? log->calls().size() : 0;
+        const int mapTab = controller().mapPage()->section();
+        const bool mapLoading = controller().mapPage()->loading();
         controller().topBar()->titleNum(99);
         c.open(controller());
-        EXPECT_EQ(logOf(c.page).calls().size(), calls);
+        if (log) {
+            EXPECT_EQ(log->calls().size(), calls);
+        }
+        EXPECT_EQ(controller().mapPage()->section(), mapTab);
+        EXPECT_EQ(controller().mapPage()->loading(), mapLoading);
         EXPECT_EQ(controller().topBar()->titleNumber(), 99);
         EXPECT_FALSE(controller().hscrolling());
         controller().goHome(Direction::Back);
