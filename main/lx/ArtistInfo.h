@@ -1,18 +1,24 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
-#include "main/lx/StandInPage.h"
+#include "main/lx/ExhibitInfo.h"
 
-// Stand-in of the artist page: keeps the URL it shows and records its calls.
-class ArtistInfo : public StandInPage {
+// The artist page (page 8): picture, name, life dates and biography, and a works button that
+// reports {from, artist_id} for the controller to open the artist's artworks. It keeps the
+// exhibit page's load, layout and press look, and fills and taps on its own.
+class ArtistInfo : public ExhibitInfo {
 public:
     ArtistInfo();
+    void onDesignBuilt() override;
+    void build(const std::string& url) override;
 
-    void build(const std::string& url);
-    const std::string& url() const { return url_; }
+protected:
+    void listLoaded(const std::string& body) override;
+    void mUp(platform::PointerEvent* event) override;
 
 private:
-    std::string url_;
+    void fillOlderShape(const platform::JsonValue& item);
+    void fillCurrentShape(const platform::JsonValue& item);
+    void growBiography(const std::string& html);
 };

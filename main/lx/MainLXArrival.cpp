@@ -75,6 +75,7 @@ void MainLX::goRegistration(LogOut logOut, Direction way) {
         if (hcover_mc) hcover_mc->reset();
         home_mc->reset();
         profile_mc->reset();
+        exhibitInfo_mc->reset();
         gmap_mc->setSection(0);
     }
     arthuntData_mc->setWasLaunched(false);
@@ -100,6 +101,8 @@ void MainLX::registrationCompleted(const BMParams& params) {
     if (!IndexLX::TOKEN.empty()) {
         PremiumInfo::getInstance()->setConfig(conf_.childText("server"), section("purchases"));
         workInfo_mc->reset();
+        // One user's likes and maps never show to the next.
+        exhibitInfo_mc->reset();
     }
     const Direction back = Direction::Back;
     if (params.isTrue("continue_case") && continueAfterLogin_ > -1) {

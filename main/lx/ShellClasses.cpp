@@ -27,8 +27,6 @@ const std::vector<Binding>& standIns() {
                                                   {"ObjectsListWithTabs", true},
                                                   {"GalleryHome", true},
                                                   {"ObjectsList", true},
-                                                  {"ArtistInfo", true},
-                                                  {"ExhibitInfo", true},
                                                   {"GalleryInfo", true},
                                                   {"WorkInfo", true},
                                                   {"CalendarList", true},

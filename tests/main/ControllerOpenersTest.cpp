@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "main/ConfigDocument.h"
+#include "main/lx/ExhibitInfo.h"
+#include "main/lx/GalleriesMap.h"
 #include "main/lx/PageId.h"
 #include "platform/device/HeadlessAnalytics.h"
 #include "tests/main/ShellFixture.h"
@@ -21,8 +23,18 @@ protected:
         prepareController();
         show(PageId::HOME);
     }
-    // Null for a page that is no stand-in any more.
-    CallLog* logOf(int page) { return dynamic_cast<CallLog*>(controller().page(page).get()); }
+    CallLog& logOf(int page) { return *dynamic_cast<CallLog*>(controller().page(page).get()); }
+    // What a page shows: the calls a stand-in received, or the record a detail page holds and
+    // whether it is loading one.
+    std::string stateOf(int page) {
+        IHScrollPage* shown = controller().page(page).get();
+        if (auto* log = dynamic_cast<CallLog*>(shown)) return std::to_string(log->calls().size());
+        if (auto* detail = dynamic_cast<ExhibitInfo*>(shown))
+            return detail->url() + (detail->loading() ? " loading" : "");
+        if (auto* map = dynamic_cast<GalleriesMap*>(shown))
+            return std::to_string(map->section()) + (map->loading() ? " loading" : "");
+        return {};
+    }
 };
 
 struct AgainCase {
@@ -49,17 +61,10 @@ TEST_F(ControllerOpeners, OpeningThePageOnScreenChangesNothingNotEvenTheTopBar) 
         c.open(controller());
         settle();
         ASSERT_EQ(controller().hscroll(), c.page);
-        CallLog* log = logOf(c.page);
-        const std::size_t calls = log ? log->calls().size() : 0;
-        const int mapTab = controller().mapPage()->section();
-        const bool mapLoading = controller().mapPage()->loading();
+        const std::string before = stateOf(c.page);
         controller().topBar()->titleNum(99);
         c.open(controller());
-        if (log) {
-            EXPECT_EQ(log->calls().size(), calls);
-        }
-        EXPECT_EQ(controller().mapPage()->section(), mapTab);
-        EXPECT_EQ(controller().mapPage()->loading(), mapLoading);
+        EXPECT_EQ(stateOf(c.page), before);
         EXPECT_EQ(controller().topBar()->titleNumber(), 99);
         EXPECT_FALSE(controller().hscrolling());
         controller().goHome(Direction::Back);

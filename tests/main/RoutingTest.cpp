@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "main/BMEvent.h"
+#include "main/lx/ExhibitInfo.h"
 #include "main/lx/PageId.h"
 #include "platform/device/HeadlessAnalytics.h"
 #include "platform/device/HeadlessUrlOpener.h"
@@ -64,7 +65,11 @@ protected:
             if (route.fromPage != kAny) {
                 EXPECT_EQ(target->fromPage(), route.fromPage);
             }
-            if (!route.call.empty()) {
+            if (auto* detail = dynamic_cast<ExhibitInfo*>(target.get());
+                detail && !route.call.empty()) {
+                // A detail page holds the record URL it was built with.
+                EXPECT_EQ("build(" + detail->url() + ")", route.call);
+            } else if (!route.call.empty()) {
                 auto* log = dynamic_cast<CallLog*>(target.get());
                 ASSERT_TRUE(log);
                 const auto& calls = log->calls();
