@@ -65,6 +65,7 @@ protected:
         if (page && page->parent()) page->parent()->removeChild(*page);
         page.reset();
         IndexLX::TOKEN.clear();
+        Index::resetSwitches();
         Main::SINGLETONE_GEO.reset();
         MapLX::CUSTOM_MARKER_ADDED = false;
         platform::Services::reset();
@@ -188,6 +189,18 @@ TEST_F(GalleriesMapDemoTest, AGuestBrowsesExhibitsByAreaAndComesBackToTheSameMar
     ASSERT_EQ(page->pageMarkers().size(), before.size());
     EXPECT_EQ(page->pageMarkers().front().id, before.front().id);
     EXPECT_TRUE(map->visible());
+}
+
+TEST_F(GalleriesMapDemoTest, WithoutGeolocationTheFirstLoadSaysNullAndAGuestSendsAnEmptyToken) {
+    Index::USE_GEO = false;
+    openRegular();
+    ASSERT_TRUE(markersShown()) << "the load goes out once the view is made";
+    const std::string log = demoLog();
+    EXPECT_NE(log.find(R"("path":"/map/exhibits/null/null/")"), std::string::npos) << log;
+    // The log hides every token's value; a guest's travels all the same, and names nobody.
+    EXPECT_NE(log.find(R"("query":[["token","***"]],"form":[],"parts":[],"user":null)"),
+              std::string::npos)
+        << log;
 }
 
 TEST_F(GalleriesMapDemoTest, GalleriesReportTheirInformationPage) {
