@@ -19,6 +19,7 @@
 #include "platform/design/DesignLibrary.h"
 #include "platform/device/GeoPosition.h"
 #include "platform/device/HeadlessGeolocation.h"
+#include "platform/device/MapViewDesktop.h"
 #include "platform/device/MapViewHeadless.h"
 #include "platform/device/Services.h"
 #include "platform/display/TextField.h"
@@ -345,6 +346,26 @@ TEST_F(GalleriesMapDemoTest, AnEmptyOrRefusedMapsListLeavesAnEmptyStrip) {
         EXPECT_TRUE(page->gtabs_mc->touchable());
         page->hideMe();
     }
+}
+
+// The page as a user sees it, with the drawn map view: pictures in the build folder.
+TEST_F(GalleriesMapDemoTest, SnapshotsOfExhibitsAndMyMaps) {
+    auto drawn = std::make_shared<platform::MapViewDesktop>(host->stagePointer());
+    drawn->setUserPosition(platform::GeoPosition{40.7465, -74.0014});
+    platform::Services::setMapView(drawn);
+    created_ = true;
+    IndexLX::TOKEN = login();
+    openRegular();
+    fix();
+    ASSERT_TRUE(markersShown());
+    host->advance(500);
+    const std::string folder = std::string(EASELRY_BINARY_DIR) + "/";
+    EXPECT_TRUE(host->snapshot(folder + "map-exhibits.png"));
+    page->setSection(2);
+    ASSERT_TRUE(runUntil([&] { return page->utabs_mc->shareEnabled(); }));
+    host->advance(500);
+    EXPECT_TRUE(host->snapshot(folder + "map-my-maps.png"));
+    EXPECT_TRUE(drawn->visible());
 }
 
 }  // namespace
