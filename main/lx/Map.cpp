@@ -230,7 +230,7 @@ void Map::buildMap() {
                 platform::DialogEvent::CLOSED, [this, alive](platform::Event& e) {
                     if (alive.expired()) return;
                     if (auto* closed = dynamic_cast<platform::DialogEvent*>(&e))
-                        dialogClosedHandler(closed->buttonIndex());
+                        dialogClosedHandler(closed->id(), closed->buttonIndex());
                 });
         }
         registerIcons();
@@ -408,8 +408,9 @@ void Map::notify() {
     _notifyTimer->start();
 }
 
-void Map::dialogClosedHandler(int buttonIndex) {
-    if (buttonIndex != 1) return;
+void Map::dialogClosedHandler(int dialogId, int buttonIndex) {
+    // Only "Go to map" of this page's own alert: button 1 of another dialog is someone else's.
+    if (dialogId != ALERT_ID || buttonIndex != 1) return;
     BMParams params;
     params.setAny("from", static_cast<const Map*>(this));
     BMEvent open(BMEvent::SELF_OPEN, params);

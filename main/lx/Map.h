@@ -96,7 +96,7 @@ protected:
     void notify();
     virtual void catListLoaded(const std::string& body);
     void catListLoadError() {}
-    void dialogClosedHandler(int buttonIndex);
+    void dialogClosedHandler(int dialogId, int buttonIndex);
     void removeMarkers();
     bool checkMarkers(const std::vector<MapCategoryAnswer::Record>& records) const;
     virtual void addMarkers(const std::vector<MapCategoryAnswer::Record>& records);

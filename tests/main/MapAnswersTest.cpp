@@ -4,6 +4,7 @@
 
 #include "main/lx/MapCategoryAnswer.h"
 #include "main/lx/MapPointsAnswer.h"
+#include "main/lx/NearGalleriesAnswer.h"
 #include "main/lx/UserMap.h"
 
 namespace {
@@ -162,5 +163,39 @@ INSTANTIATE_TEST_SUITE_P(
         CategoryCase{"DataAnObject", R"({"data":{"id":1}})", true, 0, 0, 0},
         CategoryCase{"NotJson", "not json", false, 0, 0, 0}),
     [](const testing::TestParamInfo<CategoryCase>& info) { return info.param.name; });
+
+}  // namespace
+
+namespace {
+
+TEST(NearGalleriesAnswerTest, ReadsGalleriesAndTheirPlaces) {
+    struct Case {
+        const char* name;
+        const char* body;
+        bool taken;
+        std::size_t galleries;
+        int placed;
+    };
+    for (
+        const Case& c :
+        {Case{
+             "two, one without coords",
+             R"({"galleries":[{"id":3,"name":"Quay","coords":{"lat":1,"lng":2},"title":"Q"},{"id":4,"name":"Loft"}]})",
+             true, 2, 1},
+         Case{"coords not numbers", R"({"galleries":[{"id":3,"coords":{"lat":"x","lng":2}}]})",
+              true, 1, 0},
+         Case{"no galleries key", R"({"data":[]})", true, 0, 0},
+         Case{"not JSON", "<html>", false, 0, 0}}) {
+        SCOPED_TRACE(c.name);
+        const auto answer = NearGalleriesAnswer::parse(c.body);
+        ASSERT_EQ(answer.has_value(), c.taken);
+        if (!answer) continue;
+        EXPECT_EQ(answer->galleries.size(), c.galleries);
+        int placed = 0;
+        for (const auto& gallery : answer->galleries)
+            placed += gallery.coords ? 1 : 0;
+        EXPECT_EQ(placed, c.placed);
+    }
+}
 
 }  // namespace

@@ -5,10 +5,12 @@
 #include <memory>
 #include <string>
 
+#include "main/BMEvent.h"
 #include "main/Main.h"
 #include "main/lx/Map.h"
 #include "platform/data/XmlDocument.h"
 #include "platform/device/DialogService.h"
+#include "platform/device/DialogServiceHeadless.h"
 #include "platform/device/HeadlessGeolocation.h"
 #include "platform/device/MapViewHeadless.h"
 #include "platform/device/Services.h"
@@ -218,6 +220,35 @@ TEST_F(MapBaseTest, LeavingWithinTheBuildDelayMakesNoView) {
     host.advance(400);
     EXPECT_TRUE(view->exists());
     EXPECT_EQ(view->layouts().front(), (platform::Rect{0, 226, 640, 1136 - 226}));
+}
+
+TEST_F(MapBaseTest, GoToMapAnswersOnlyThisPagesAlert) {
+    auto dialogs = std::make_shared<platform::DialogServiceHeadless>();
+    platform::Services::setDialogs(dialogs);
+    answer("http://m/cat/0/", R"({"code":200,"data":[{"id":1,"coords":{"lat":1,"lng":1}}]})");
+    built();
+    geo->pushPosition({40.7465, -74.0014});
+    pump();
+    int opened = 0;
+    page->addEventListener(BMEvent::SELF_OPEN, [&](platform::Event&) { ++opened; });
+
+    platform::DialogService::Alert other;
+    other.id = 7;
+    other.cancelLabel = "Close";
+    other.otherLabels = {"Yes"};
+    dialogs->showAlert(other);
+    ASSERT_TRUE(dialogs->press(1));
+    EXPECT_EQ(opened, 0) << "another dialog's button 1";
+
+    page->hideMe();
+    transport.clearRoutes();
+    answer("http://m/cat/0/", R"({"code":200,"data":[{"id":2,"coords":{"lat":1,"lng":1}}]})");
+    geo->pushPosition({40.76, -74.0014});
+    pump();
+    ASSERT_EQ(dialogs->alerts().size(), 1u);
+    EXPECT_EQ(dialogs->alerts()[0].otherLabels, std::vector<std::string>{"Go to map"});
+    ASSERT_TRUE(dialogs->press(1));
+    EXPECT_EQ(opened, 1);
 }
 
 }  // namespace
