@@ -170,6 +170,8 @@ Answer uploadAvatar(DemoServices& services, RequestContext& request) {
         std::string ending = "-v";
         ending += std::to_string(account.avatarVersion);
         ending += ".jpg";
+        // The new picture replaces the last one; its new name makes the app fetch it again.
+        table.uploads.erase(account.avatar);
         account.avatar = RecordWriter::pictureName("u", account.id, ending);
         table.uploads[account.avatar] = avatar->content;
         return Answer::json(

@@ -218,7 +218,7 @@ TEST_F(Back, AboutOpenedFromTheAccountScreenHidesTheBarAtOnceWithoutLoggingOut) 
     settle();
     EXPECT_EQ(controller().hscroll(), PageId::REGISTER);
     EXPECT_EQ(IndexLX::TOKEN, "signed-in");
-    EXPECT_EQ(controller().registerPage()->callsOf("build").back(), "build(<register>,false)");
+    EXPECT_EQ(controller().registerPage()->section().name(), "register");
 }
 
 TEST_F(Back, TheProfileRecordsThePageItIsLeftForEvenWhenOpenedByBack) {

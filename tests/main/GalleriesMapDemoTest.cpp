@@ -24,13 +24,13 @@
 #include "platform/device/Services.h"
 #include "platform/display/TextField.h"
 #include "platform/net/HttpClient.h"
-#include "tests/main/InProcessDemo.h"
+#include "tests/main/SharedDemoServer.h"
 #include "tests/main/ToolkitWidgetsFixture.h"
 
 namespace {
 
 demo::DemoServer& demoServer() {
-    return inProcessDemoServer();
+    return demotest::sharedDemoServer();
 }
 
 class GalleriesMapDemoTest : public ToolkitWidgetsFixture {

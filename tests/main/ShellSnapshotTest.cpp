@@ -60,7 +60,7 @@ TEST_F(ShellSnapshot, HomeUnderTheTopBarAfterStartUp) {
     EXPECT_NE(rgb(10, 95), 0xFFFFFFu);
     EXPECT_EQ(rgb(320, 42), 0xF15B29u) << "the avatar in the centre";
     EXPECT_EQ(rgb(590, 30), 0xF15B29u) << "the plus button";
-    EXPECT_TRUE(hasInk(500, 560, 200, 440)) << "the page's name";
+    EXPECT_TRUE(hasInk(1036, 1130, 20, 620)) << "the panel's buttons";
     EXPECT_FALSE(hasInk(0, 90, 0, 140)) << "no back button on Home";
 }
 

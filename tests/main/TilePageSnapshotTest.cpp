@@ -7,7 +7,7 @@
 
 #include <httplib.h>
 #include "platform/data/JsonValue.h"
-#include "tests/main/InProcessDemo.h"
+#include "tests/main/SharedDemoServer.h"
 #include "tests/main/TilePage.h"
 #include "tests/main/ToolkitTestSupport.h"
 
@@ -16,7 +16,7 @@ namespace {
 using tilepage::TilePage;
 
 demo::DemoServer& demoServer() {
-    return inProcessDemoServer();
+    return demotest::sharedDemoServer();
 }
 
 // The artworks of the demo's first list pages: picture address and title.

@@ -1,10 +1,16 @@
-#include "tests/main/InProcessDemo.h"
+#pragma once
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-demo::DemoServer& inProcessDemoServer() {
+#include "demo/src/DemoServer.h"
+
+namespace demotest {
+
+// The demo server of this test program, started on first use on a free port of 127.0.0.1 with
+// the sample data, a fixed start day and a fixed clock; it lives until the program ends.
+inline demo::DemoServer& sharedDemoServer() {
     static demo::DemoServer* server = [] {
         demo::DemoOptions options;
         options.dataDirectory = std::string(EASELRY_SOURCE_DIR) + "/demo/data";
@@ -16,3 +22,5 @@ demo::DemoServer& inProcessDemoServer() {
     }();
     return *server;
 }
+
+}  // namespace demotest
