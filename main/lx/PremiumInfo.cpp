@@ -174,7 +174,9 @@ void PremiumInfo::qaFailed() {
     const Request kind = inFlight_;
     closeRequest();
     // A failed load changes nothing; a failed run gives the user the last step back.
+    inFlight_ = kind;
     if (kind == Request::Answer || kind == Request::Fixing) refuse(std::nullopt);
+    inFlight_ = Request::None;
 }
 
 void PremiumInfo::qaLoaded(const std::string& body) {
