@@ -5,6 +5,7 @@
 
 #include "main/BMEvent.h"
 #include "main/lx/IndexLX.h"
+#include "main/lx/PurchaseViews.h"
 #include "platform/device/DialogService.h"
 #include "platform/device/Services.h"
 #include "platform/net/Url.h"
@@ -47,7 +48,10 @@ PremiumInfo::~PremiumInfo() {
 }
 
 std::shared_ptr<PremiumInfo> PremiumInfo::getInstance() {
-    if (!single()) single() = std::make_shared<PremiumInfo>();
+    if (!single()) {
+        single() = std::make_shared<PremiumInfo>();
+        single()->setViews(PurchaseViews::create(*single()));
+    }
     return single();
 }
 
