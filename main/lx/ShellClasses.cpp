@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "main/lx/IndexLX.h"
+#include "main/lx/InquiryListPoint.h"
 #include "main/lx/MainLX.h"
 #include "main/lx/MyInquiriesList.h"
 #include "main/lx/MyTourList.h"
@@ -82,6 +83,8 @@ void ShellClasses::registerAll(platform::DesignLibrary& library) {
     bind<ObjectsListWithTabs>(library, "ObjectsListWithTabs");
     bind<GalleryHome>(library, "GalleryHome");
     bind<ObjectsList>(library, "ObjectsList");
+    bind<ListPoint>(library, "ListPoint");
+    bind<InquiryListPoint>(library, "InquiryListPoint");
     bind<ArtistInfo>(library, "ArtistInfo");
     bind<ExhibitInfo>(library, "ExhibitInfo");
     bind<GalleryInfo>(library, "GalleryInfo");

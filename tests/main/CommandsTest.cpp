@@ -102,13 +102,16 @@ TEST_F(Commands, LogOutClearsTheLoginStateAndLogInDoesNot) {
         << "the first show with nothing remembered offers the registration";
     controller().goHome();
     settle();
+    controller().homePage()->buildHome(config().child("home"));
+    ASSERT_TRUE(controller().homePage()->isBuilt());
     menu("log-out");
     settle();
     EXPECT_EQ(IndexLX::TOKEN, "");
     // Reset, then the slide, then the build for the log-out.
     EXPECT_EQ(controller().registerPage()->phase(), RegisterSteps::LOGIN_PHASE);
     EXPECT_EQ(controller().registerPage()->token(), "");
-    EXPECT_EQ(controller().homePage()->callsOf("reset").size(), 1u);
+    EXPECT_FALSE(controller().homePage()->isBuilt()) << "Home was reset";
+    EXPECT_FALSE(controller().homePage()->wasLaunched());
     EXPECT_EQ(controller().profilePage()->callsOf("reset").size(), 1u);
 }
 

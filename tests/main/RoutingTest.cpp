@@ -66,6 +66,17 @@ protected:
                 detail && !route.call.empty()) {
                 // A detail page holds the record URL it was built with.
                 EXPECT_EQ("build(" + detail->url() + ")", route.call);
+            } else if (auto* list = dynamic_cast<ObjectsList*>(target.get());
+                       list && !route.call.empty()) {
+                // A real list shows what it was built with; Home its game button.
+                if (auto* homeScreen = dynamic_cast<Home2*>(list)) {
+                    EXPECT_EQ(route.call, "enableGameButton(false)");
+                    EXPECT_FALSE(homeScreen->gameButtonEnabled());
+                } else {
+                    EXPECT_EQ("build(<" + list->configuration().name() + ">," + list->listType() +
+                                  "," + list->alignment() + ")",
+                              route.call);
+                }
             } else if (!route.call.empty()) {
                 auto* log = dynamic_cast<CallLog*>(target.get());
                 ASSERT_TRUE(log);

@@ -209,7 +209,7 @@ TEST_F(Startup, AConfigurationThatCannotBeUsedStopsTheStart) {
         EXPECT_FALSE(document->startError().empty());
         EXPECT_TRUE(controller().conf().isNull());
         EXPECT_FALSE(controller().dbConnector()) << "not shown, so the gate never starts";
-        EXPECT_TRUE(controller().homePage()->calls().empty()) << "not laid out";
+        EXPECT_FALSE(controller().homePage()->isInited()) << "not laid out";
     }
 }
 
