@@ -214,6 +214,9 @@ ExchangeId CurlHttpTransport::start(HttpExchange exchange, Sink sink) {
             break;
         case HttpMethod::Post:
             curl_easy_setopt(easy, CURLOPT_POST, 1L);
+            // libcurl sends a request again, unasked, when a reused connection closes before
+            // any answer: a POST would run twice and its drop would be reported as a success.
+            curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
             curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
                              static_cast<curl_off_t>(x.body.size()));
             curl_easy_setopt(easy, CURLOPT_POSTFIELDS, x.body.data());

@@ -17,6 +17,7 @@ using namespace platform;
 using platform::testing::DroppingServer;
 using platform::testing::HttpRecorder;
 using platform::testing::LoopbackServer;
+using platform::testing::PostDroppingServer;
 using platform::testing::SeenRequest;
 using Lines = std::vector<std::string>;
 
@@ -305,6 +306,16 @@ TEST_F(CurlHttpTransportTest, EachEndingFollowsTheContract) {
         lines.back() = failure.substr(0, failure.find(' '));
         EXPECT_EQ(lines, c.expected) << c.name << ": " << failure;
     }
+}
+
+TEST_F(CurlHttpTransportTest, APostDroppedOnAReusedConnectionFailsAndIsSentOnce) {
+    PostDroppingServer dropping;
+    // The GET leaves an open connection behind for the POST to find.
+    EXPECT_EQ(linesOf({.url = dropping.url("/first")}).back(), "complete ok");
+    Lines lines = linesOf({.url = dropping.url("/answers"), .method = HttpMethod::Post});
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(lines.back().starts_with("io-error")) << lines.back();
+    EXPECT_EQ(dropping.posts.load(), 1) << "the POST was sent again";
 }
 
 TEST_F(CurlHttpTransportTest, ANonJsonAnswerIsAFailedParseForTheReader) {

@@ -101,19 +101,90 @@ private:
     std::vector<SeenRequest> seen_;
 };
 
+// A socket listening on 127.0.0.1 at a free port, which is stored in port.
+inline int listenOnLoopback(int& port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::listen(fd, 8);
+    socklen_t length = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    port = ntohs(address.sin_port);
+    return fd;
+}
+
+// Answers every GET and keeps its connection open; closes the connection on every POST before
+// any status line. Counts the POSTs that arrive.
+class PostDroppingServer {
+public:
+    PostDroppingServer() {
+        fd_ = listenOnLoopback(port);
+        accepting_ = std::thread([this] {
+            while (!stopping_) {
+                pollfd entry{fd_, POLLIN, 0};
+                if (::poll(&entry, 1, 10) <= 0) continue;
+                const int connection = ::accept(fd_, nullptr, nullptr);
+                if (connection < 0) continue;
+                std::lock_guard lock(mutex_);
+                serving_.emplace_back([this, connection] { serve(connection); });
+            }
+        });
+    }
+    ~PostDroppingServer() {
+        stopping_ = true;
+        accepting_.join();
+        std::lock_guard lock(mutex_);
+        for (std::thread& thread : serving_)
+            thread.join();
+        ::close(fd_);
+    }
+
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port) + path;
+    }
+
+    int port = 0;
+    std::atomic<int> posts{0};
+
+private:
+    void serve(int connection) {
+        std::string pending;
+        while (!stopping_) {
+            const std::size_t end = pending.find("\r\n\r\n");
+            if (end != std::string::npos) {
+                if (pending.starts_with("POST")) {
+                    ++posts;
+                    break;
+                }
+                pending.erase(0, end + 4);
+                const std::string answer = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
+                if (::send(connection, answer.data(), answer.size(), MSG_NOSIGNAL) < 0) break;
+                continue;
+            }
+            pollfd entry{connection, POLLIN, 0};
+            if (::poll(&entry, 1, 10) <= 0) continue;
+            char buffer[4096];
+            const ssize_t got = ::recv(connection, buffer, sizeof buffer, 0);
+            if (got <= 0) break;
+            pending.append(buffer, static_cast<std::size_t>(got));
+        }
+        ::close(connection);
+    }
+
+    int fd_ = -1;
+    std::atomic<bool> stopping_{false};
+    std::mutex mutex_;
+    std::thread accepting_;
+    std::vector<std::thread> serving_;
+};
+
 // Accepts connections on 127.0.0.1 and closes each at once, before any status line.
 class DroppingServer {
 public:
     DroppingServer() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(fd_, 8);
-        socklen_t length = sizeof address;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-        port = ntohs(address.sin_port);
+        fd_ = listenOnLoopback(port);
         thread_ = std::thread([this] {
             while (!stopping_) {
                 pollfd entry{fd_, POLLIN, 0};
