@@ -48,6 +48,8 @@ function(easelry_tests name)
     gtest_discover_tests(test_${name}
         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
         DISCOVERY_TIMEOUT 60
+        # Names from the cases' own name fields or their index, never a dump of their bytes.
+        NO_PRETTY_VALUES
         PROPERTIES LABELS "${A_LABELS}")
 endfunction()
 

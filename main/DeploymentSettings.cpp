@@ -38,6 +38,9 @@ DeploymentSettings DeploymentSettings::fromText(const std::string& text) {
     settings.recognitionSecret = (*parsed)["recognition-secret"].asString();
     settings.analyticsIosKey = (*parsed)["analytics-ios-key"].asString();
     settings.analyticsAndroidKey = (*parsed)["analytics-android-key"].asString();
+    settings.testUserName = (*parsed)["test-user-name"].asString();
+    settings.testMail = (*parsed)["test-mail"].asString();
+    settings.testPassword = (*parsed)["test-password"].asString();
     return settings;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Log.h"
 #include "platform/storage/AppStorage.h"
 #include "platform/storage/AtomicFile.h"
 
@@ -18,8 +19,8 @@ constexpr mode_t PRIVATE_MODE = 0600;
 
 // Names the entry, never the secret.
 void warnAbout(const char* action, const std::string& name) {
-    std::fprintf(stderr, "easelry: credential store: could not %s the entry \"%s\"\n", action,
-                 name.c_str());
+    Log::warning(std::string("credential store: could not ") + action + " the entry \"" + name +
+                 "\"");
 }
 
 void tightenMode(const std::filesystem::path& path) {
