@@ -27,7 +27,10 @@ struct DeploymentSettings {
     std::vector<std::string> warnings;
 
     static std::filesystem::path defaultPath();
-    // A missing file gives empty settings without a warning.
+    // Any key or secret given.
+    bool holdsSecrets() const;
+    // A missing file gives empty settings without a warning; a file with secrets that others
+    // may read (a mode wider than 0600) gives one.
     static DeploymentSettings load(const std::filesystem::path& path);
     static DeploymentSettings fromText(const std::string& text);
 

@@ -52,7 +52,10 @@ bool writeEntries(const std::filesystem::path& path, const Entries& entries) {
 }  // namespace
 
 FileCredentialStore::FileCredentialStore(std::filesystem::path path)
-    : path_(path.empty() ? AppStorage::directory() / FILE_NAME : std::move(path)) {}
+    : path_(path.empty() ? AppStorage::directory() / FILE_NAME : std::move(path)) {
+    // A temporary left by a killed writer may hold a token the user has since logged out of.
+    AtomicFile::removeStaleTemporaries(path_.parent_path().empty() ? "." : path_.parent_path());
+}
 
 std::optional<std::string> FileCredentialStore::get(const std::string& name) {
     Entries entries = readEntries(path_);
