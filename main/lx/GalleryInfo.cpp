@@ -186,7 +186,7 @@ std::string GalleryInfo::dialLink(const std::string& phone) {
         if (std::isdigit(static_cast<unsigned char>(c))) {
             digits += c;
         } else if (c == '+' && digits.empty()) {
-            digits = "+";
+            digits.push_back(c);
         }
     }
     if (digits.empty() || digits == "+") return {};
