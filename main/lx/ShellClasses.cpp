@@ -30,7 +30,6 @@ const std::vector<Binding>& standIns() {
                                                   {"ObjectsListWithTabs", true},
                                                   {"GalleryHome", true},
                                                   {"ObjectsList", true},
-                                                  {"GalleryInfo", true},
                                                   {"WorkInfo", true},
                                                   {"CalendarList", true},
                                                   {"GuestbookWin", true},

@@ -15,6 +15,7 @@
 #include "platform/design/DesignChild.h"
 #include "platform/design/DesignLibrary.h"
 #include "platform/device/HeadlessAnalytics.h"
+#include "platform/device/HeadlessUrlOpener.h"
 #include "platform/net/HttpClient.h"
 #include "tests/main/ShellFixture.h"
 
@@ -350,6 +351,75 @@ TEST_F(DetailSnapshots, TheFailureLook) {
     idle(60);
     ASSERT_EQ(exhibit().preloader_mc->currentFrame(), 2);
     snap("exhibit-page-failed");
+}
+
+// The gallery information page against the demo server.
+class GalleryInfoDemo : public DetailDemo {
+protected:
+    GalleryInfo& info() { return *controller().galleryInfoPage(); }
+    void openInfo(int id) {
+        controller().goGalleryInfoByID(JsonValue(id));
+        ASSERT_TRUE(waitFor([&] { return !info().title_txt->text().empty() && !info().loading(); }))
+            << "gallery " << id << " arrived";
+        settle();
+    }
+    std::vector<std::string> opened() const { return services.urlOpener->opened(); }
+};
+
+TEST_F(GalleryInfoDemo, Gallery3ShowsItsContactsAndTheRowsOpenOutside) {
+    IndexLX::TOKEN = login("ann@example.org", "gallery42");
+    openInfo(3);
+    EXPECT_EQ(controller().hscroll(), PageId::GALLERY_INFO);
+    EXPECT_EQ(info().title_txt->text(), "NORTH HALL GALLERY");
+    for (const auto& row : {info().btn0, info().btn1, info().btn2, info().btn3})
+        EXPECT_TRUE(row->visible());
+    EXPECT_TRUE(info().btn5->visible()) << "paid";
+    EXPECT_TRUE(info().btn4->visible()) << "ann has not visited gallery 3";
+    int visits = 0;
+    for (const auto& call : services.analytics->calls())
+        if (call.text == "gallery-info-visit") ++visits;
+    EXPECT_EQ(visits, 1);
+
+    tapPart(*info().btn1);
+    tapPart(*info().btn3);
+    tapPart(*info().btn0);
+    ASSERT_EQ(opened().size(), 3u);
+    EXPECT_EQ(opened()[0], "tel:+15550142");
+    EXPECT_EQ(opened()[1], "https://northhall.example");
+    EXPECT_EQ(opened()[2].rfind("https://", 0), 0u) << opened()[2];
+    EXPECT_NE(opened()[2].find("12%20Quay%20Street"), std::string::npos) << opened()[2];
+}
+
+TEST_F(GalleryInfoDemo, Gallery4WithOnlyItsWebsiteAndNoHome) {
+    inject(R"({"route":"gallery-info/search-point-src","kind":"body","count":1,
+        "body":{"code":200,"data":{"id":4,"title":"Atelier Verde","website":"https://atelierverde.example","paid":0,"visited":0}}})");
+    openInfo(4);
+    EXPECT_FALSE(info().btn0->visible());
+    EXPECT_FALSE(info().btn1->visible());
+    EXPECT_FALSE(info().btn2->visible());
+    ASSERT_TRUE(info().btn3->visible());
+    EXPECT_DOUBLE_EQ(info().btn3->y(), 110) << "in the address row's place";
+    EXPECT_FALSE(info().btn5->visible());
+    EXPECT_FALSE(info().paid());
+}
+
+TEST_F(GalleryInfoDemo, AScriptWebsiteNeverLeavesTheApp) {
+    inject(R"j({"route":"gallery-info/search-point-src","kind":"body","count":1,
+        "body":{"code":200,"data":{"id":3,"title":"North Hall Gallery",
+        "website":"javascript:alert(1)","phone":"+1 555 0142; evil:x"}}})j");
+    openInfo(3);
+    tapPart(*info().btn3);
+    tapPart(*info().btn1);
+    EXPECT_EQ(opened(), std::vector<std::string>{"tel:+15550142"});
+}
+
+TEST_F(DetailSnapshots, TheGalleryInformationPage) {
+    IndexLX::TOKEN = login("ann@example.org", "gallery42");
+    controller().goGalleryInfoByID(JsonValue(3));
+    auto& page = *controller().galleryInfoPage();
+    ASSERT_TRUE(waitFor([&] { return !page.title_txt->text().empty() && !page.loading(); }));
+    waitFor([&] { return page.picture() != nullptr; });
+    snap("gallery-info-demo");
 }
 
 }  // namespace

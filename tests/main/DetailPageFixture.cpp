@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "main/FlurryAnalytics.h"
+#include "main/lx/GalleryInfo.h"
 #include "main/lx/IndexLX.h"
 #include "main/lx/ShellClasses.h"
 #include "platform/design/DesignLibrary.h"
@@ -105,6 +106,8 @@ std::shared_ptr<ExhibitInfo> DetailPageFixture::exhibitPage() {
     page->setAddMapPathes(kAddUrl, kRemoveUrl);
     return page;
 }
+
+template std::shared_ptr<GalleryInfo> DetailPageFixture::makePage<GalleryInfo>(const char*);
 
 std::shared_ptr<ArtistInfo> DetailPageFixture::artistPage() {
     return makePage<ArtistInfo>("ArtistInfo");

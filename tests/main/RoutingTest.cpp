@@ -10,9 +10,12 @@
 
 #include "main/BMEvent.h"
 #include "main/lx/ExhibitInfo.h"
+#include "main/lx/GalleryInfo.h"
 #include "main/lx/PageId.h"
 #include "platform/device/HeadlessAnalytics.h"
 #include "platform/device/HeadlessUrlOpener.h"
+#include "platform/net/FakeHttpTransport.h"
+#include "platform/net/HttpClient.h"
 #include "tests/main/ShellFixture.h"
 
 namespace {
@@ -65,8 +68,16 @@ protected:
             if (route.fromPage != kAny) {
                 EXPECT_EQ(target->fromPage(), route.fromPage);
             }
-            if (auto* detail = dynamic_cast<ExhibitInfo*>(target.get());
-                detail && !route.call.empty()) {
+            if (auto* info = dynamic_cast<GalleryInfo*>(target.get());
+                info && !route.call.empty()) {
+                // The information page holds the section it was built with and its paid flag.
+                if (route.call.rfind("setPaid(", 0) == 0) {
+                    EXPECT_EQ(info->paid(), route.call == "setPaid(true)");
+                } else {
+                    EXPECT_EQ("build(<" + info->configuration().name() + ">)", route.call);
+                }
+            } else if (auto* detail = dynamic_cast<ExhibitInfo*>(target.get());
+                       detail && !route.call.empty()) {
                 // A detail page holds the record URL it was built with.
                 EXPECT_EQ("build(" + detail->url() + ")", route.call);
             } else if (auto* list = dynamic_cast<ObjectsList*>(target.get());
@@ -492,6 +503,31 @@ TEST_F(Routing, ProfileCalendarMapMoreAndNearGalleries) {
     });
 }
 
+TEST_F(Routing, AVisitFromTheGalleryHomeMarksTheInformationPageOfThatGalleryOnly) {
+    prepareController();
+    show(PageId::HOME);
+    MainLX& c = controller();
+    platform::FakeHttpTransport fake;
+    platform::HttpClient::instance().setTransport(&fake);
+    fake.on("http://127.0.0.1:8765/galleries/4/",
+            platform::FakeHttpResponse::answer(
+                200, R"({"code":200,"data":{"id":4,"title":"Four","visited":0,"paid":0}})"));
+    c.goGalleryInfoByID(JsonValue(4));
+    settle();
+    ASSERT_TRUE(c.galleryInfoPage()->btn4->visible());
+
+    c.galleryHomePage()->dispatchEvent(
+        BMEvent(BMEvent::INFO_LOADED, params(R"({"id": 5, "liked": true})")));
+    EXPECT_TRUE(c.galleryInfoPage()->btn4->visible()) << "another gallery";
+    c.galleryHomePage()->dispatchEvent(BMEvent(BMEvent::INFO_LOADED, BMParams()));
+    EXPECT_TRUE(c.galleryInfoPage()->btn4->visible()) << "not a visit";
+    c.galleryHomePage()->dispatchEvent(
+        BMEvent(BMEvent::INFO_LOADED, params(R"({"id": 4, "liked": true})")));
+    EXPECT_FALSE(c.galleryInfoPage()->btn4->visible());
+    EXPECT_TRUE(c.galleryInfoPage()->visited());
+    platform::HttpClient::instance().setTransport(nullptr);
+}
+
 TEST_F(Routing, OtherReportsOfThePages) {
     prepareController();
     show(PageId::HOME);
@@ -514,12 +550,6 @@ TEST_F(Routing, OtherReportsOfThePages) {
     EXPECT_FALSE(c.mapPage()->needsUpdate()) << "only My maps goes stale";
     c.mapSelector()->dispatchEvent(BMEvent(BMEvent::WIN_CLOSE, BMParams()));
     EXPECT_TRUE(c.mapPage()->hidden()) << "the map is not on screen";
-
-    c.galleryHomePage()->dispatchEvent(
-        BMEvent(BMEvent::INFO_LOADED, params(R"({"id": 4, "liked": true})")));
-    c.galleryHomePage()->dispatchEvent(BMEvent(BMEvent::INFO_LOADED, BMParams()));
-    EXPECT_EQ(c.galleryInfoPage()->callsOf("markVisited"),
-              std::vector<std::string>{"markVisited(4)"});
 
     c.workInfoPage()->dispatchEvent(BMEvent(
         BMEvent::MISC,
