@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "main/lx/IndexLX.h"
+#include "main/lx/InterestedPanel.h"
 #include "main/lx/MainLX.h"
 #include "main/lx/MyInquiriesList.h"
 #include "main/lx/MyTourList.h"
@@ -27,7 +28,6 @@ const std::vector<Binding>& standIns() {
                                                   {"GalleryHome", true},
                                                   {"ObjectsList", true},
                                                   {"GalleryInfo", true},
-                                                  {"WorkInfo", true},
                                                   {"CalendarList", true},
                                                   {"GuestbookWin", true},
                                                   {"Profile", true},
@@ -82,6 +82,7 @@ void ShellClasses::registerAll(platform::DesignLibrary& library) {
     bind<ExhibitInfo>(library, "ExhibitInfo");
     bind<GalleryInfo>(library, "GalleryInfo");
     bind<WorkInfo>(library, "WorkInfo");
+    bind<InterestedPanel>(library, "InterestedPanel");
     bind<CalendarList>(library, "CalendarList");
     bind<GuestbookWin>(library, "GuestbookWin");
     bind<Profile>(library, "Profile");
