@@ -24,7 +24,7 @@ endfunction()
 
 # One test program per folder of tests/, discovered by ctest test by test.
 function(easelry_tests name)
-    cmake_parse_arguments(A "DEMO_SERVER" "" "DIRS;DEPS;LABELS" ${ARGN})
+    cmake_parse_arguments(A "DEMO_SERVER;SERIAL" "" "DIRS;DEPS;LABELS" ${ARGN})
     set(srcs)
     foreach(dir ${A_DIRS})
         file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
@@ -45,10 +45,20 @@ function(easelry_tests name)
         target_compile_definitions(test_${name} PRIVATE
             EASELRY_DEMO_SERVER="$<TARGET_FILE:demo_server>")
     endif()
+    # SERIAL: a test that loads the machine runs alone, so it slows no other test down.
+    set(properties)
+    if(A_LABELS)
+        list(APPEND properties LABELS "${A_LABELS}")
+    endif()
+    if(A_SERIAL)
+        list(APPEND properties RUN_SERIAL TRUE)
+    endif()
     gtest_discover_tests(test_${name}
         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
         DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS "${A_LABELS}")
+        # Names from the cases' own name fields or their index, never a dump of their bytes.
+        NO_PRETTY_VALUES
+        PROPERTIES ${properties} TIMEOUT 300)
 endfunction()
 
 function(easelry_bench name)

@@ -1,5 +1,8 @@
 #include "main/DeploymentSettings.h"
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -38,7 +41,15 @@ DeploymentSettings DeploymentSettings::fromText(const std::string& text) {
     settings.recognitionSecret = (*parsed)["recognition-secret"].asString();
     settings.analyticsIosKey = (*parsed)["analytics-ios-key"].asString();
     settings.analyticsAndroidKey = (*parsed)["analytics-android-key"].asString();
+    settings.testUserName = (*parsed)["test-user-name"].asString();
+    settings.testMail = (*parsed)["test-mail"].asString();
+    settings.testPassword = (*parsed)["test-password"].asString();
     return settings;
+}
+
+bool DeploymentSettings::holdsSecrets() const {
+    return !imageSearchToken.empty() || !recognitionKey.empty() || !recognitionSecret.empty() ||
+           !analyticsIosKey.empty() || !analyticsAndroidKey.empty();
 }
 
 DeploymentSettings DeploymentSettings::load(const std::filesystem::path& path) {
@@ -47,7 +58,17 @@ DeploymentSettings DeploymentSettings::load(const std::filesystem::path& path) {
     if (!file) return {};
     std::ostringstream text;
     text << file.rdbuf();
-    return fromText(text.str());
+    DeploymentSettings settings = fromText(text.str());
+    // As for a private key: secrets in a file that others may read are as good as published.
+    struct stat info {};
+    if (settings.holdsSecrets() && ::stat(path.c_str(), &info) == 0 && (info.st_mode & 077)) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+        settings.warnings.push_back("the settings file " + path.string() + " holds secrets and " +
+                                    "others can read it (mode " + mode + "); run chmod 600 " +
+                                    path.string());
+    }
+    return settings;
 }
 
 const DeploymentSettings& DeploymentSettings::current() {

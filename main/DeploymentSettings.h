@@ -12,6 +12,7 @@
 //   recognition-secret   secret of the older image-recognition service
 //   analytics-ios-key    the analytics service's key of the iOS build
 //   analytics-android-key  the analytics service's key of the other builds
+//   test-user-name, test-mail, test-password  the account forms' values in the local test mode
 // The file is EASELRY_SETTINGS when set, else easelry/settings.json under the XDG config home.
 struct DeploymentSettings {
     std::string imageSearchToken;
@@ -19,11 +20,17 @@ struct DeploymentSettings {
     std::string recognitionSecret;
     std::string analyticsIosKey;
     std::string analyticsAndroidKey;
+    std::string testUserName;
+    std::string testMail;
+    std::string testPassword;
     // Problems worth telling (a file that does not parse); never the values.
     std::vector<std::string> warnings;
 
     static std::filesystem::path defaultPath();
-    // A missing file gives empty settings without a warning.
+    // Any key or secret given.
+    bool holdsSecrets() const;
+    // A missing file gives empty settings without a warning; a file with secrets that others
+    // may read (a mode wider than 0600) gives one.
     static DeploymentSettings load(const std::filesystem::path& path);
     static DeploymentSettings fromText(const std::string& text);
 

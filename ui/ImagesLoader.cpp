@@ -1,11 +1,15 @@
 #include "ui/ImagesLoader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <deque>
 #include <vector>
 
 #include "platform/net/HttpClient.h"
 #include "platform/pixels/ImageDecoder.h"
+#include "platform/pixels/Resample.h"
+#include "platform/pixels/WorkerPool.h"
 
 using platform::HttpLoader;
 using platform::PixelData;
@@ -16,8 +20,24 @@ namespace {
 constexpr int DEFAULT_LARGEST_WIDTH = 1080;
 constexpr int DEFAULT_LARGEST_HEIGHT = 1920;
 
+// A downloaded picture on its way through the pool. The worker reads bytes and the sizes and
+// writes pixels, then sets done; the UI thread reads pixels only after seeing done.
+struct DecodeJob {
+    std::weak_ptr<ImagesLoaderEntry> entry;
+    std::vector<std::uint8_t> bytes;
+    int width = 0;
+    int height = 0;
+    std::uint64_t postedInFrame = 0;
+    std::atomic<bool> cancelled{false};
+    std::atomic<bool> done{false};
+    std::shared_ptr<PixelData> pixels;
+};
+
 struct CacheState {
     std::vector<std::shared_ptr<ImagesLoaderEntry>> entries;
+    // In order of arrival, which is the order of the announcements.
+    std::deque<std::shared_ptr<DecodeJob>> decoding;
+    platform::FrameListenerId announcer = 0;
     std::shared_ptr<platform::EventDispatcher> channel =
         std::make_shared<platform::EventDispatcher>();
     int largestWidth = DEFAULT_LARGEST_WIDTH;
@@ -45,14 +65,15 @@ std::shared_ptr<PixelData> decodeForDisplay(std::span<const std::uint8_t> bytes,
     if (!(cover < 1)) return pixels;
     int reducedWidth = std::max(1, static_cast<int>(std::ceil(pixels->width() * cover - 1e-9)));
     int reducedHeight = std::max(1, static_cast<int>(std::ceil(pixels->height() * cover - 1e-9)));
-    auto reduced = PixelData::create(reducedWidth, reducedHeight, pixels->transparency(), 0);
-    if (reduced->isEmpty()) return pixels;
-    PixelData::DrawOptions options;
-    options.matrix = {static_cast<double>(reducedWidth) / pixels->width(),   0, 0,
-                      static_cast<double>(reducedHeight) / pixels->height(), 0, 0};
-    options.smoothing = platform::Smoothing::On;
-    reduced->draw(*pixels, options);
-    return reduced;
+    // Box halving and one bilinear step: a convolution filter costs several times as much.
+    auto reduced = platform::resample(*pixels, reducedWidth, reducedHeight);
+    return reduced->isEmpty() ? pixels : reduced;
+}
+
+// Under a virtual clock (tests, headless runs) a frame waits for the pictures of earlier
+// frames, so that runs repeat exactly; under the real clock a frame never waits.
+bool framesWaitForPictures() {
+    return dynamic_cast<platform::RealClock*>(&platform::FrameLoop::instance().clock()) == nullptr;
 }
 
 std::shared_ptr<platform::Bitmap> whitePixel() {
@@ -144,22 +165,66 @@ void ImagesLoader::complete(const HttpLoader* loader, int status) {
     }
     entry->fileBytes = entry->loader->bytes().size();
     if (!entry->outside) {
-        auto pixels =
-            decodeForDisplay(entry->loader->bytes(), state().largestWidth, state().largestHeight);
-        if (!pixels) {
-            fail(entry);
-            return;
-        }
-        entry->bmp = std::move(pixels);
-        entry->size = entry->fileBytes + pixelBytes(*entry->bmp);
-        // The picture is what the entry keeps; the download and its copy of the bytes go.
-        entry->loader.reset();
-    } else {
-        entry->size = entry->fileBytes;
+        startDecoding(entry);
+        return;
     }
+    entry->size = entry->fileBytes;
     finish(entry);
     announceLoaded(entry);
     checkCap();
+}
+
+void ImagesLoader::startDecoding(const EntryPointer& entry) {
+    // Downloaded, still loading: the time-out no longer applies, the pool has the bytes.
+    if (entry->timeout) platform::FrameLoop::instance().cancel(entry->timeout);
+    entry->timeout = 0;
+    auto job = std::make_shared<DecodeJob>();
+    job->entry = entry;
+    auto bytes = entry->loader->bytes();
+    job->bytes.assign(bytes.begin(), bytes.end());
+    job->width = state().largestWidth;
+    job->height = state().largestHeight;
+    auto& loop = platform::FrameLoop::instance();
+    job->postedInFrame = loop.frameCount();
+    // The picture is what the entry keeps; the download and its copy of the bytes go.
+    entry->loader.reset();
+    state().decoding.push_back(job);
+    if (!loop.hasEnterFrame(state().announcer))
+        state().announcer =
+            loop.addEnterFrame([] { announceDecoded(); }, platform::FrameLoop::Phase::Pump);
+    platform::WorkerPool::pictures().post([job] {
+        if (!job->cancelled.load(std::memory_order_acquire))
+            job->pixels = decodeForDisplay(job->bytes, job->width, job->height);
+        job->done.store(true, std::memory_order_release);
+        job->done.notify_all();
+    });
+}
+
+void ImagesLoader::announceDecoded() {
+    auto& loop = platform::FrameLoop::instance();
+    auto& decoding = state().decoding;
+    while (!decoding.empty()) {
+        std::shared_ptr<DecodeJob> job = decoding.front();
+        // Ready pictures are announced at the start of the frame after they were handed over.
+        if (job->postedInFrame == loop.frameCount()) return;
+        if (!job->done.load(std::memory_order_acquire)) {
+            if (!framesWaitForPictures()) return;
+            job->done.wait(false, std::memory_order_acquire);
+        }
+        decoding.pop_front();
+        EntryPointer entry = job->entry.lock();
+        if (!entry || job->cancelled.load() || find(entry->path) != entry || entry->loaded)
+            continue;
+        if (!job->pixels) {
+            fail(entry);
+            continue;
+        }
+        entry->bmp = std::move(job->pixels);
+        entry->size = entry->fileBytes + pixelBytes(*entry->bmp);
+        finish(entry);
+        announceLoaded(entry);
+        checkCap();
+    }
 }
 
 void ImagesLoader::fail(const EntryPointer& entry) {
@@ -187,6 +252,9 @@ void ImagesLoader::announceLoaded(const EntryPointer& entry) {
 }
 
 void ImagesLoader::removeEntry(const EntryPointer& entry) {
+    // Its picture work, if any, is dropped.
+    for (const auto& job : state().decoding)
+        if (job->entry.lock() == entry) job->cancelled.store(true, std::memory_order_release);
     auto& entries = state().entries;
     entries.erase(std::remove(entries.begin(), entries.end(), entry), entries.end());
 }
@@ -293,6 +361,11 @@ void ImagesLoader::reset() {
     CacheState& cache = state();
     auto entries = std::move(cache.entries);
     cache.entries.clear();
+    for (const auto& job : cache.decoding)
+        job->cancelled.store(true, std::memory_order_release);
+    cache.decoding.clear();
+    platform::FrameLoop::instance().removeEnterFrame(cache.announcer);
+    cache.announcer = 0;
     for (const auto& entry : entries) {
         if (entry->timeout) platform::FrameLoop::instance().cancel(entry->timeout);
         if (entry->loader) entry->loader->close();

@@ -24,6 +24,10 @@
 // takers receive as one opaque white pixel; then the entry goes, so the next request downloads
 // again.
 //
+// Pictures are decoded and reduced on a worker pool; a downloaded picture counts as loading until
+// it is announced, on the UI thread, at the start of the frame after it is ready, in the order
+// the downloads finished. Removing a loading entry drops its picture work.
+//
 // Announcements run over a snapshot of the listeners and of the entries: a listener may ask for
 // another picture, take one out, or stop listening while it is being told.
 class ImagesLoader {
@@ -92,6 +96,10 @@ private:
     static void progress(const platform::HttpLoader* loader, std::uint64_t loaded,
                          std::uint64_t total);
     static void complete(const platform::HttpLoader* loader, int status);
+    // Hands a downloaded picture to the worker pool; it stays loading until announced.
+    static void startDecoding(const EntryPointer& entry);
+    // At the start of a frame: the pictures ready since the last frame, in order of arrival.
+    static void announceDecoded();
     static void fail(const EntryPointer& entry);
     static void finish(const EntryPointer& entry);
     static void announceLoaded(const EntryPointer& entry);

@@ -119,12 +119,14 @@ void BM_OneShotEncoder(benchmark::State& state) {
 }
 BENCHMARK(BM_OneShotEncoder)->Unit(benchmark::kMillisecond);
 
-// The longest slice of a whole encode, against the budget it was given. Target: below 2.
+// The slices of a whole encode against the budget they were given: the 99th percentile
+// (target: within 1.1 times the budget, at 4 ms too) and the longest beside it.
 void BM_LongestSliceAgainstBudget(benchmark::State& state) {
     const auto& pixels = photo();
     double budgetMs = static_cast<double>(state.range(0));
     double longestMs = 0;
     double slices = 0;
+    std::vector<double> sliceMs;
     for (auto _ : state) {
         auto encoder = JpegEncoder::create(pixels, kQuality);
         encoder->setSliceBudgetMs(budgetMs);
@@ -132,12 +134,19 @@ void BM_LongestSliceAgainstBudget(benchmark::State& state) {
         while (more) {
             double t0 = seconds();
             more = encoder->step();
-            longestMs = std::max(longestMs, (seconds() - t0) * 1000);
+            sliceMs.push_back((seconds() - t0) * 1000);
+            longestMs = std::max(longestMs, sliceMs.back());
         }
         slices += encoder->sliceCount();
     }
     state.counters["max_slice_ms"] = longestMs;
     state.counters["max_slice_over_budget"] = longestMs / budgetMs;
+    std::sort(sliceMs.begin(), sliceMs.end());
+    if (!sliceMs.empty()) {
+        double p99 = sliceMs[std::min(sliceMs.size() - 1, sliceMs.size() * 99 / 100)];
+        state.counters["p99_slice_ms"] = p99;
+        state.counters["p99_over_budget"] = p99 / budgetMs;
+    }
     state.counters["slices"] = slices / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_LongestSliceAgainstBudget)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);

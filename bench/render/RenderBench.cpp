@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -46,20 +48,21 @@ std::shared_ptr<TextField> line(const std::string& text, double size, bool bold,
     return field;
 }
 
-// A list page: 20 tiles of a picture and two lines of text, 4 across and 5 down.
+// A list page: 20 tiles of a picture and two lines of text, 4 across and 5 down; with more
+// tiles, the rest continue below the screen.
 struct ListScene {
     std::shared_ptr<Stage> stage = std::make_shared<Stage>(kWidth, kHeight);
     std::shared_ptr<Container> content = std::make_shared<Container>();
     FrameSurface frame{kWidth, kHeight};
     Renderer renderer;
 
-    ListScene() {
+    explicit ListScene(int tiles = 20) {
         auto background = std::make_shared<Shape>();
         background->beginFill(0xF4F4F4);
         background->drawRect(0, 0, kWidth, kHeight);
         stage->addChild(background);
         stage->addChild(content);
-        for (int i = 0; i < 20; ++i) {
+        for (int i = 0; i < tiles; ++i) {
             auto tile = std::make_shared<Container>();
             tile->setX(5 + (i % 4) * 158);
             tile->setY(10 + (i / 4) * 222);
@@ -104,9 +107,75 @@ void NothingDirty(benchmark::State& state) {
     }
 }
 
+double msOf(const std::function<void()>& draw) {
+    auto start = std::chrono::steady_clock::now();
+    draw();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+// Two whole frames timed side by side in one run: what the second costs against the first.
+void compare(benchmark::State& state, ListScene& first, ListScene& second) {
+    double firstMs = 0, secondMs = 0;
+    for (auto _ : state) {
+        firstMs += msOf([&] { first.renderer.renderStageAlways(*first.stage, first.frame); });
+        secondMs += msOf([&] { second.renderer.renderStageAlways(*second.stage, second.frame); });
+    }
+    double frames = static_cast<double>(state.iterations());
+    state.counters["base_ms"] = firstMs / frames;
+    state.counters["measured_ms"] = secondMs / frames;
+    state.counters["ratio"] = secondMs / firstMs;
+}
+
+// The 20 tiles faded to half against the same tiles opaque. Target: a ratio of at most 1.5.
+void FadedFrame(benchmark::State& state) {
+    ListScene opaque, faded;
+    faded.content->setAlpha(0.5);
+    faded.renderer.renderStageAlways(*faded.stage, faded.frame);
+    compare(state, opaque, faded);
+}
+
+// 200 tiles of which 180 lie below the screen against 20 tiles. Target: a ratio of at most 1.3.
+void CulledFrame(benchmark::State& state) {
+    ListScene twenty, twoHundred(200);
+    compare(state, twenty, twoHundred);
+}
+
+// A spinner turning over an unchanged page: each frame repaints the spinner's own rectangle.
+// Target: at least 20 times cheaper than a whole frame.
+void SpinnerFrame(benchmark::State& state) {
+    ListScene page;
+    auto spinner = std::make_shared<Shape>();
+    spinner->lineStyle(4, 0xF15B29);
+    spinner->moveTo(0, -16);
+    spinner->curveTo(16, -16, 16, 0);
+    spinner->setX(320);
+    spinner->setY(560);
+    page.stage->addChild(spinner);
+    page.renderer.renderStage(*page.stage, page.frame);
+    double wholeMs = 0, spinnerMs = 0, pixels = 0;
+    for (auto _ : state) {
+        wholeMs += msOf([&] { page.renderer.renderStageAlways(*page.stage, page.frame); });
+        spinnerMs += msOf([&] {
+            spinner->setRotation(spinner->rotation() + 30);
+            page.renderer.renderStage(*page.stage, page.frame);
+        });
+        pixels += static_cast<double>(page.renderer.repaintedPixels());
+    }
+    double frames = static_cast<double>(state.iterations());
+    state.counters["whole_ms"] = wholeMs / frames;
+    state.counters["spinner_ms"] = spinnerMs / frames;
+    state.counters["cheaper_by"] = wholeMs / spinnerMs;
+    state.counters["repainted_px"] = pixels / frames;
+    state.counters["frame_px"] = kWidth * kHeight;
+}
+
 // Medians over repetitions, in milliseconds per frame.
 BENCHMARK(FullFrame)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
 BENCHMARK(ScrollStep)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
 BENCHMARK(NothingDirty)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(FadedFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(CulledFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(SpinnerFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

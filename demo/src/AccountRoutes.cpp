@@ -1,6 +1,5 @@
 #include "demo/src/AccountRoutes.h"
 
-#include <regex>
 #include <span>
 
 #include "demo/src/Numbers.h"
@@ -109,19 +108,29 @@ Answer quizzes(DemoServices& services, RequestContext&) {
     return Answer::json(answer);
 }
 
+// The id of a "questions[<id>]" field name.
+std::optional<int> questionOf(std::string_view name) {
+    constexpr std::string_view kStart = "questions[";
+    if (name.size() <= kStart.size() + 1 || name.substr(0, kStart.size()) != kStart ||
+        name.back() != ']')
+        return std::nullopt;
+    std::string_view digits = name.substr(kStart.size(), name.size() - kStart.size() - 1);
+    for (char c : digits)
+        if (c < '0' || c > '9') return std::nullopt;
+    return Numbers::parseInt(digits).value_or(-1);  // too large: no question has it
+}
+
 // "questions[<id>]" = an answer id, or several joined by "," for a multiple choice.
 Answer saveAnswers(DemoServices& services, RequestContext& request) {
     if (request.isGuest()) return Answer::loginNeeded();
-    static const std::regex kName(R"(questions\[(\d+)\])");
     std::map<int, std::string> answers;
     Json errors = Json::object();
     for (const auto& [name, value] : request.formPairs()) {
-        std::smatch match;
-        if (!std::regex_match(name, match, kName)) continue;
-        int questionId = std::stoi(match[1]);
+        auto questionId = questionOf(name);
+        if (!questionId) continue;
         const Json* question = nullptr;
         for (const Json& candidate : services.catalogue->quizzes().at("questions"))
-            if (candidate.at("id").get<int>() == questionId) question = &candidate;
+            if (candidate.at("id").get<int>() == *questionId) question = &candidate;
         bool valid = question != nullptr && !value.empty();
         std::size_t start = 0;
         int chosen = 0;
@@ -140,7 +149,7 @@ Answer saveAnswers(DemoServices& services, RequestContext& request) {
         if (!valid)
             errors[name] = Json::array({"The answer is not one of the question's answers."});
         else
-            answers[questionId] = value;
+            answers[*questionId] = value;
     }
     if (!errors.empty()) return invalid(errors);
     return withAccount(services, request, [&](Account& account, UserTable&) {
@@ -170,6 +179,8 @@ Answer uploadAvatar(DemoServices& services, RequestContext& request) {
         std::string ending = "-v";
         ending += std::to_string(account.avatarVersion);
         ending += ".jpg";
+        // The new picture replaces the last one; its new name makes the app fetch it again.
+        table.uploads.erase(account.avatar);
         account.avatar = RecordWriter::pictureName("u", account.id, ending);
         table.uploads[account.avatar] = avatar->content;
         return Answer::json(
@@ -179,9 +190,17 @@ Answer uploadAvatar(DemoServices& services, RequestContext& request) {
 
 }  // namespace
 
+// One "@" between a name and a domain with a dot inside it, no spaces. A single pass: a
+// backtracking pattern recursed once per character and ran out of stack on long fields.
 bool AccountRoutes::isEmailAddress(const std::string& text) {
-    static const std::regex kAddress(R"([^@\s]+@[^@\s]+\.[^@\s]+)");
-    return std::regex_match(text, kAddress);
+    auto at = text.find('@');
+    if (at == 0 || at == std::string::npos || text.find('@', at + 1) != std::string::npos)
+        return false;
+    for (char c : text)
+        if (c == ' ' || (c >= '\t' && c <= '\r')) return false;
+    std::string_view domain = std::string_view(text).substr(at + 1);
+    auto dot = domain.find('.', 1);
+    return dot != std::string_view::npos && dot + 1 < domain.size();
 }
 
 void AccountRoutes::add(Router& router, DemoServices& services) {

@@ -2,16 +2,19 @@
 
 #include <set>
 
+#include "demo/src/JsonBody.h"
 #include "demo/src/Numbers.h"
 
 namespace demo {
 
 namespace {
 
-std::optional<Json> jsonBody(const RequestContext& request) {
-    Json body = Json::parse(request.body(), nullptr, false);
-    if (body.is_discarded()) return std::nullopt;
-    return body;
+std::optional<Json> jsonBody(const RequestContext& request, JsonBody::Problem* problem = nullptr) {
+    return JsonBody::parse(request.body(), problem);
+}
+
+Answer tooDeep() {
+    return Answer::error(400, JsonBody::describe(JsonBody::Problem::TooDeep));
 }
 
 Answer reset(DemoServices& services, RequestContext&) {
@@ -23,11 +26,12 @@ Answer reset(DemoServices& services, RequestContext&) {
 }
 
 Answer inject(DemoServices& services, RequestContext& request) {
-    auto body = jsonBody(request);
-    if (!body) return Answer::error(400, "The body is not JSON.");
-    std::string problem;
-    auto fault = Fault::parse(*body, problem);
-    if (!fault) return Answer::error(422, problem);
+    JsonBody::Problem problem = JsonBody::Problem::None;
+    auto body = jsonBody(request, &problem);
+    if (!body) return Answer::error(400, JsonBody::describe(problem));
+    std::string invalid;
+    auto fault = Fault::parse(*body, invalid);
+    if (!fault) return Answer::error(422, invalid);
     int id = services.faults.add(std::move(*fault));
     return Answer::record(Json{{"id", id}});
 }
@@ -51,7 +55,9 @@ Answer state(DemoServices& services, RequestContext& request) {
 // {"user":42,"inquiry":9,"status":"contacted"} sets an inquiry's status; "did_answer" and
 // "buyer_questions_answered" (0 or 1) set the account's flags.
 Answer editState(DemoServices& services, RequestContext& request) {
-    auto body = jsonBody(request);
+    JsonBody::Problem problem = JsonBody::Problem::None;
+    auto body = jsonBody(request, &problem);
+    if (problem == JsonBody::Problem::TooDeep) return tooDeep();
     if (!body || !body->is_object() || !(*body)["user"].is_number_integer())
         return Answer::error(422, "Name the user: {\"user\":42, ...}.");
     static const std::set<std::string> kStatuses{"contacted", "waiting", "closed_yes", "closed_no",
@@ -86,7 +92,9 @@ Answer editState(DemoServices& services, RequestContext& request) {
 }
 
 Answer queueSearches(DemoServices& services, RequestContext& request) {
-    auto body = jsonBody(request);
+    JsonBody::Problem problem = JsonBody::Problem::None;
+    auto body = jsonBody(request, &problem);
+    if (problem == JsonBody::Problem::TooDeep) return tooDeep();
     if (!body || !body->is_object() || !(*body)["answers"].is_array())
         return Answer::error(422, "Send {\"answers\":[...]}.");
     for (const Json& answer : (*body)["answers"])

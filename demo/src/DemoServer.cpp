@@ -16,6 +16,7 @@
 #include "demo/src/ProfileRoutes.h"
 #include "demo/src/PurchaseRoutes.h"
 #include "demo/src/RecordRoutes.h"
+#include "demo/src/RequestChecks.h"
 #include "demo/src/ResponseWriter.h"
 #include "demo/src/SearchRoutes.h"
 #include "demo/src/TourRoutes.h"
@@ -33,6 +34,13 @@ std::string wallClock() {
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
     return text;
+}
+
+// The library's default adds SO_REUSEPORT, with which a second server on a taken port listens
+// too and the kernel splits the requests between the two.
+void exclusiveAddress(socket_t socket) {
+    int yes = 1;
+    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
 }
 
 bool isLoopback(const std::string& address) {
@@ -54,13 +62,21 @@ bool DemoServer::start() {
     users_ = std::make_unique<UserStore>(catalogue_, options_.clock ? options_.clock : wallClock);
     matcher_ = std::make_unique<ImageMatcher>(*catalogue_);
 
+    http_.set_socket_options([this](socket_t socket) {
+        exclusiveAddress(socket);
+        listenSocket_ = socket;
+    });
     if (options_.port == 0) {
         port_ = http_.bind_to_any_port("127.0.0.1");
     } else {
         port_ = http_.bind_to_port("127.0.0.1", options_.port) ? options_.port : -1;
     }
+    // The library listens with a backlog of 5, so a burst of clients finds the queue full and
+    // gets reset; listening again on the bound socket only makes the queue longer.
+    if (port_ > 0 && listenSocket_ >= 0) ::listen(listenSocket_, SOMAXCONN);
     if (port_ <= 0) {
-        error_ = "cannot listen on 127.0.0.1:" + std::to_string(options_.port);
+        error_ = "cannot listen on 127.0.0.1:" + std::to_string(options_.port) +
+                 (options_.port ? " (is another server using the port?)" : "");
         port_ = 0;
         return false;
     }
@@ -95,6 +111,25 @@ bool DemoServer::start() {
     http_.set_payload_max_length(kMaximumRequestBytes);
     // Idle keep-alive connections hold a worker; a short wait keeps stop() quick.
     http_.set_keep_alive_timeout(1);
+    // The library refuses a POST that announces no length with 400; one without a body is an
+    // empty one, so it is answered here before the library looks for content.
+    http_.set_pre_routing_handler(
+        [this](const httplib::Request& request, httplib::Response& response) {
+            if (request.method != "POST" || request.has_header("Content-Length") ||
+                request.has_header("Transfer-Encoding"))
+                return httplib::Server::HandlerResponse::Unhandled;
+            dispatch(request, response, Method::Post);
+            return httplib::Server::HandlerResponse::Handled;
+        });
+    // The library answers a body over its caps (8 MB, and 8 KB for an urlencoded form) with 413
+    // and nothing else; say what happened the way the service's other refusals do.
+    http_.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&,
+                                                                    httplib::Response& response) {
+        if (response.status != 413 || !response.body.empty())
+            return httplib::Server::HandlerResponse::Unhandled;
+        ResponseWriter::write(response, Answer::error(413, "The request is too large."), nullptr);
+        return httplib::Server::HandlerResponse::Handled;
+    }));
     http_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
         dispatch(request, response, Method::Get);
     });
@@ -170,6 +205,12 @@ void DemoServer::serveService(const httplib::Request& request, httplib::Response
     RequestContext context(method, path, request);
     context.setUser(users_->userForToken(context.token()));
     int seq = log_.append(context, match.route ? match.route->key : "");
+    // Refused before any fault is spent or any state is touched.
+    if (std::optional<Answer> refused = RequestChecks::refusal(context)) {
+        ResponseWriter::write(response, *refused, nullptr);
+        log_.finish(seq, "answered", refused->status);
+        return;
+    }
     if (!match.route) {
         Answer answer = match.pathKnown ? Answer::error(405, Answer::defaultMessage(405))
                                         : Answer::notFound("Not found.");

@@ -58,6 +58,7 @@ private:
     std::thread thread_;
     std::atomic<bool> stopping_{false};
     int port_ = 0;
+    int listenSocket_ = -1;
     std::string error_;
 };
 

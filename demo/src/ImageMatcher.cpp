@@ -1,5 +1,9 @@
 #include "demo/src/ImageMatcher.h"
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
 #include "demo/src/PerceptualHash.h"
 #include "demo/src/PictureIndex.h"
 #include "demo/src/PictureMaker.h"
@@ -10,12 +14,28 @@ ImageMatcher::ImageMatcher(const Catalogue& catalogue) : catalogue_(catalogue) {
 
 const std::vector<std::pair<int, std::uint64_t>>& ImageMatcher::references() {
     std::call_once(prepared_, [this] {
-        for (const Artwork& work : catalogue_.artworks()) {
-            // At the size it is served in: type laid out smaller could wrap differently.
-            PictureSpec picture = PictureIndex::artworkSpec(work, catalogue_);
-            auto pixels = PictureMaker::draw(picture);
-            if (pixels) references_.emplace_back(work.id, PerceptualHash::compute(*pixels));
-        }
+        // Drawn side by side: 120 paintings take long enough in a sanitizer build that a
+        // search arriving first would time out while they are drawn one after another.
+        const auto& works = catalogue_.artworks();
+        std::vector<std::optional<std::uint64_t>> hashes(works.size());
+        std::atomic<std::size_t> next{0};
+        auto drawSome = [&] {
+            for (std::size_t i = next++; i < works.size(); i = next++) {
+                // At the size it is served in: type laid out smaller could wrap differently.
+                PictureSpec picture = PictureIndex::artworkSpec(works[i], catalogue_);
+                if (auto pixels = PictureMaker::draw(picture))
+                    hashes[i] = PerceptualHash::compute(*pixels);
+            }
+        };
+        const unsigned helpers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u) - 1;
+        std::vector<std::thread> threads;
+        for (unsigned t = 0; t < helpers; ++t)
+            threads.emplace_back(drawSome);
+        drawSome();
+        for (auto& thread : threads)
+            thread.join();
+        for (std::size_t i = 0; i < works.size(); ++i)
+            if (hashes[i]) references_.emplace_back(works[i].id, *hashes[i]);
     });
     return references_;
 }

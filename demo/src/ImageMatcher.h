@@ -15,7 +15,7 @@ namespace demo {
 // first time a photo comes in, and the nearest one to a photo within a Hamming distance.
 class ImageMatcher {
 public:
-    static constexpr int kThreshold = 7;
+    static constexpr int kThreshold = 15;
 
     struct Match {
         int artwork = 0;

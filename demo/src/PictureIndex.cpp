@@ -28,6 +28,37 @@ PictureSpec make(std::string title, std::string caption, int width, int height, 
     return picture;
 }
 
+ArtSubject subjectOf(const Artwork& work) {
+    return ArtSubject{work.artist, work.type, seedOf(RecordWriter::pictureName("a", work.id, ""))};
+}
+
+// The works an installation view hangs: the show's own, else works of its artists.
+std::vector<ArtSubject> hungWorks(const Show& show, const Catalogue& catalogue, std::size_t count) {
+    std::vector<ArtSubject> works;
+    if (show.kind == ShowKind::Exhibition)
+        for (const Artwork* work : catalogue.artworksOfExhibition(show.id))
+            if (works.size() < count) works.push_back(subjectOf(*work));
+    for (const Artwork& work : catalogue.artworks())
+        if (works.size() < count &&
+            std::find(show.artists.begin(), show.artists.end(), work.artist) != show.artists.end())
+            works.push_back(subjectOf(work));
+    // Works of the same kind elsewhere, by their seed, where a show has too few.
+    for (std::uint32_t i = 0; works.size() < std::max<std::size_t>(count, 2) && i < 5; ++i)
+        works.push_back(ArtSubject{0, 1, seedOf("show" + std::to_string(show.id * 10 + int(i)))});
+    return works;
+}
+
+PictureSpec showSpec(const Show& show, const Catalogue& catalogue, bool wide,
+                     const std::string& key) {
+    const Gallery* gallery = catalogue.gallery(show.gallery);
+    PictureSpec picture = make(show.title, gallery ? gallery->title : "", wide ? 1280 : 640, 400,
+                               PictureStyle::Installation, key);
+    std::size_t count = wide ? 5 : 2 + picture.seed % 2;
+    picture.works = hungWorks(show, catalogue, count);
+    picture.people = show.kind == ShowKind::Event ? 4 + int(picture.seed % 3) : (wide ? 2 : 1);
+    return picture;
+}
+
 }  // namespace
 
 PictureIndex::PictureIndex(const Catalogue& catalogue, const UserStore& users)
@@ -35,9 +66,9 @@ PictureIndex::PictureIndex(const Catalogue& catalogue, const UserStore& users)
 
 PictureSpec PictureIndex::artworkSpec(const Artwork& work, const Catalogue& catalogue) {
     const Artist* artist = catalogue.artist(work.artist);
-    PictureSpec picture =
-        make(work.title, artist ? artist->name : "", 600, 600, PictureStyle::Composition,
-             RecordWriter::pictureName("a", work.id, ""));
+    PictureSpec picture = make(work.title, artist ? artist->name : "", 600, 600,
+                               PictureStyle::Artwork, RecordWriter::pictureName("a", work.id, ""));
+    picture.works = {subjectOf(work)};
     return picture;
 }
 
@@ -56,26 +87,23 @@ std::optional<PictureSpec> PictureIndex::find(const std::string& name) const {
     std::optional<PictureSpec> picture;
 
     if (kind == "ex" && (variant.empty() || variant == "-wide")) {
-        if (const Show* show = catalogue_.exhibition(id)) {
-            const Gallery* gallery = catalogue_.gallery(show->gallery);
-            picture = make(show->title, gallery ? gallery->title : "", variant.empty() ? 640 : 1280,
-                           400, PictureStyle::Field, key);
-        }
+        if (const Show* show = catalogue_.exhibition(id))
+            picture = showSpec(*show, catalogue_, variant == "-wide", key);
     } else if (kind == "ev" && variant.empty()) {
-        if (const Show* show = catalogue_.event(id)) {
-            const Gallery* gallery = catalogue_.gallery(show->gallery);
-            picture = make(show->title, gallery ? gallery->title : "", 640, 400,
-                           PictureStyle::Field, key);
-        }
+        if (const Show* show = catalogue_.event(id))
+            picture = showSpec(*show, catalogue_, false, key);
     } else if (kind == "g" && variant.empty()) {
         if (const Gallery* gallery = catalogue_.gallery(id)) {
             const Area* area = catalogue_.area(gallery->area);
-            picture =
-                make(gallery->title, area ? area->title : "", 640, 400, PictureStyle::Field, key);
+            // Half the galleries show their front with the name on the sign, half their room.
+            picture = make(gallery->title, area ? area->title : "", 640, 400,
+                           id % 2 ? PictureStyle::Facade : PictureStyle::Room, key);
         }
     } else if (kind == "g" && variant == "-logo") {
-        if (const Gallery* gallery = catalogue_.gallery(id); gallery && gallery->paid)
+        if (const Gallery* gallery = catalogue_.gallery(id); gallery && gallery->paid) {
             picture = make(gallery->title, "", 400, 200, PictureStyle::Logo, key);
+            picture->label = false;
+        }
     } else if (kind == "a" && (variant.empty() || variant == "-full")) {
         if (const Artwork* work = catalogue_.artwork(id)) {
             picture = artworkSpec(*work, catalogue_);
@@ -85,28 +113,42 @@ std::optional<PictureSpec> PictureIndex::find(const std::string& name) const {
             }
         }
     } else if (kind == "ar" && variant.empty()) {
-        if (const Artist* artist = catalogue_.artist(id))
-            picture = make(artist->name, "", 480, 640, PictureStyle::Field, key);
+        if (const Artist* artist = catalogue_.artist(id)) {
+            picture = make(artist->name, "", 480, 640, PictureStyle::Portrait, key);
+            for (const Artwork& work : catalogue_.artworks())
+                if (work.artist == id && picture->works.empty())
+                    picture->works.push_back(subjectOf(work));
+            if (picture->works.empty()) picture->works.push_back({id, 1, picture->seed});
+        }
     } else if (kind == "t" && variant.empty()) {
         if (const Tour* tour = catalogue_.tour(id))
-            picture = make(tour->title, tour->length, 640, 400, PictureStyle::Field, key);
+            picture = make(tour->title, tour->length, 640, 400, PictureStyle::Street, key);
     } else if (kind == "u" && variant.empty()) {
-        if (auto account = users_.account(id))
-            picture = make(account->name, "", 256, 256, PictureStyle::Field, key);
+        if (auto account = users_.account(id)) {
+            picture = make(account->name, "", 256, 256, PictureStyle::Initials, key);
+            picture->label = false;
+        }
     } else if (kind == "q" && variant.empty()) {
         for (const Json& question : catalogue_.quizzes().at("questions"))
             for (const Json& answer : question.at("answers"))
-                if (answer.at("id").get<int>() == id)
-                    picture = make(answer.at("title").get<std::string>(), "", 300, 300,
-                                   PictureStyle::Composition, key);
+                if (answer.at("id").get<int>() == id) {
+                    // A taste question's picture is the work of that title where there is one.
+                    std::string title = answer.at("title").get<std::string>();
+                    picture = make(title, "", 300, 300, PictureStyle::Artwork, key);
+                    for (const Artwork& work : catalogue_.artworks())
+                        if (work.title == title && picture->works.empty())
+                            picture->works.push_back(subjectOf(work));
+                }
     } else if (kind == "c" && variant.empty()) {
         for (const MapCategory& category : catalogue_.mapCategories())
             for (const MapPoint& point : category.points)
                 if (point.id == id)
-                    picture = make(point.title, point.address, 320, 240, PictureStyle::Field, key);
+                    picture = make(point.title, point.address, 320, 240, PictureStyle::Street, key);
     } else if (key == "curator" && variant.empty()) {
         picture = make(catalogue_.about().value("title", "Curator"), "", 480, 640,
-                       PictureStyle::Field, key);
+                       PictureStyle::Guide, key);
+        if (!catalogue_.artworks().empty())
+            picture->works.push_back(subjectOf(catalogue_.artworks().front()));
     } else if (key == "slow" && variant.empty()) {
         picture = make("Slow picture", "", 320, 240, PictureStyle::Field, key);
     }

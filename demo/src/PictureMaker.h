@@ -9,8 +9,9 @@
 
 namespace demo {
 
-// Draws the demo pictures with cairo and pango: every item gets a field of its own calm colour
-// with its title in large clean type, so that a screenshot says what it shows.
+// Draws the demo pictures with cairo and pango: artworks in their artists' manners, rooms,
+// fronts, people and streets, each with a small museum label that says what it shows. Any
+// number of threads may draw at once.
 class PictureMaker {
 public:
     static std::shared_ptr<platform::PixelData> draw(const PictureSpec& picture);
@@ -18,6 +19,9 @@ public:
     static std::string encode(const PictureSpec& picture);
     static std::string encode(const platform::PixelData& pixels, PictureFormat format,
                               int quality = 88);
+    // The most pictures seen being drawn at one moment since the last reset.
+    static int mostDrawnAtOnce();
+    static void resetMostDrawnAtOnce();
 };
 
 }  // namespace demo

@@ -2,15 +2,30 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace demo {
 
 enum class PictureFormat { Jpeg, Png };
 
 enum class PictureStyle {
-    Field,        // a calm coloured field with the title
-    Composition,  // an artwork: soft shapes on the field, then the title
-    Logo,         // the title alone on a transparent ground
+    Field,         // a calm coloured field with the label
+    Artwork,       // a work in its artist's manner
+    Installation,  // a gallery wall and floor with works hung on it
+    Room,          // a gallery's white room, empty
+    Facade,        // a gallery's front with its name on the sign
+    Logo,          // a typographic mark on a transparent ground
+    Portrait,      // an artist in the studio, in their palette
+    Initials,      // a user's initials in a circle
+    Street,        // a street with a group walking: tours, public art
+    Guide,         // the curator in front of a work
+};
+
+// One work as a picture shows it: whose manner, what medium, and its own seed.
+struct ArtSubject {
+    int artist = 0;  // 0 picks a manner from the seed
+    int medium = 1;  // the artwork type: 1 painting, 2 sculpture, 3 photography, ...
+    std::uint32_t seed = 0;
 };
 
 // What one served picture shows and how big it is.
@@ -22,6 +37,10 @@ struct PictureSpec {
     PictureFormat format = PictureFormat::Jpeg;
     PictureStyle style = PictureStyle::Field;
     std::uint32_t seed = 0;  // picks the colours and shapes
+    bool label = true;       // the museum label with the title
+    int people = 0;          // visitors standing in a room
+    // The work itself, the works hung in an installation, or the artist of a portrait.
+    std::vector<ArtSubject> works;
 };
 
 }  // namespace demo

@@ -2,16 +2,25 @@
 
 #include <set>
 
+#include "platform/text/Utf8.h"
+
 namespace demo {
 
 namespace {
 
 const std::set<std::string> kSecretNames{"token", "password"};
 
+// Requests refused for bytes that are not UTF-8 are logged too, with those bytes replaced, so
+// the log can always be written out.
+std::string loggable(const std::string& text) {
+    return platform::text::Utf8::makeValid(text);
+}
+
 Json pairsToJson(const RequestContext::Pairs& pairs) {
     Json out = Json::array();
     for (const auto& [name, value] : pairs)
-        out.push_back(Json::array({name, kSecretNames.count(name) ? "***" : value}));
+        out.push_back(
+            Json::array({loggable(name), kSecretNames.count(name) ? "***" : loggable(value)}));
     return out;
 }
 
@@ -45,13 +54,14 @@ int RequestLog::append(const RequestContext& request, const std::string& route) 
     Json entry;
     entry["method"] = methodName(request.method());
     entry["route"] = route;
-    entry["path"] = redactPath(request.path());
+    entry["path"] = loggable(redactPath(request.path()));
     entry["query"] = pairsToJson(request.queryPairs());
     entry["form"] = pairsToJson(request.formPairs());
     Json parts = Json::array();
     for (const RequestContext::Part& part : request.parts()) {
-        parts.push_back(
-            Json{{"name", part.name}, {"filename", part.filename}, {"size", part.content.size()}});
+        parts.push_back(Json{{"name", loggable(part.name)},
+                             {"filename", loggable(part.filename)},
+                             {"size", part.content.size()}});
     }
     entry["parts"] = parts;
     entry["user"] = request.isGuest() ? Json(nullptr) : Json(request.user());

@@ -16,6 +16,7 @@
 
 #include "demo/src/DemoPhotos.h"
 #include "demo/src/DemoServer.h"
+#include "demo/src/JsonBody.h"
 #include "demo/src/Numbers.h"
 
 namespace {
@@ -39,10 +40,18 @@ std::string findDataDirectory() {
     return "demo/data";
 }
 
+constexpr const char* kUsage =
+    "usage: demo_server [--port N] [--data DIR] [--today YYYY-MM-DD] [--search-token HEX]\n"
+    "                   [--inject JSON]... [--make-photos DIR]\n"
+    "  --port N            port on 127.0.0.1 (default 8765; 0 picks a free one)\n"
+    "  --data DIR          the catalogue and seed users (default: demo/data of the checkout)\n"
+    "  --today YYYY-MM-DD  the day the season is dated from (default: today)\n"
+    "  --search-token HEX  the image search's service token (empty accepts any)\n"
+    "  --inject JSON       a fault, as POST /__demo/inject takes it (repeatable)\n"
+    "  --make-photos DIR   write the sample photos and exit\n";
+
 int usage(const std::string& problem) {
-    std::cerr << "demo_server: " << problem << "\n"
-              << "usage: demo_server [--port N] [--data DIR] [--today YYYY-MM-DD] "
-                 "[--search-token HEX] [--inject JSON]... [--make-photos DIR]\n";
+    std::cerr << "demo_server: " << problem << "\n" << kUsage;
     return 2;
 }
 
@@ -54,7 +63,10 @@ int main(int argc, char** argv) {
     std::string photoDirectory;
     for (int i = 1; i < argc; ++i) {
         std::string flag = argv[i];
-        if (flag == "--help" || flag == "-h") return usage("the app's demo service");
+        if (flag == "--help" || flag == "-h") {
+            std::cout << "demo_server: the app's demo service\n" << kUsage;
+            return 0;
+        }
         if (i + 1 >= argc) return usage(flag + " needs a value");
         std::string value = argv[++i];
         if (flag == "--port") {
@@ -69,9 +81,9 @@ int main(int argc, char** argv) {
         } else if (flag == "--search-token") {
             options.searchToken = value;
         } else if (flag == "--inject") {
-            demo::Json injection = demo::Json::parse(value, nullptr, false);
-            if (injection.is_discarded()) return usage("--inject takes JSON: " + value);
-            options.injections.push_back(injection);
+            auto injection = demo::JsonBody::parse(value);
+            if (!injection) return usage("--inject takes JSON: " + value);
+            options.injections.push_back(*injection);
         } else if (flag == "--make-photos") {
             photoDirectory = value;
         } else {

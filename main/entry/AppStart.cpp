@@ -6,6 +6,7 @@
 #include "main/lx/MainLX.h"
 #include "main/lx/PageId.h"
 #include "main/lx/ShellClasses.h"
+#include "platform/core/Log.h"
 #include "platform/data/AppPackage.h"
 #include "platform/design/DesignLibrary.h"
 
@@ -16,7 +17,7 @@ std::shared_ptr<IndexLX> AppStart::buildDocument() {
     ShellClasses::registerAll(library);
     const auto report = library.loadFolder(platform::AppPackage::instance().root() / "design");
     for (const std::string& error : report.errors)
-        std::fprintf(stderr, "design: %s\n", error.c_str());
+        platform::Log::warning("design: " + error);
     ShellClasses::addMissingSymbols(library);
     auto document = library.build<IndexLX>("IndexLX");
     if (!document) {

@@ -12,6 +12,7 @@
 #include "main/entry/PageNames.h"
 #include "main/lx/IndexLX.h"
 #include "main/lx/MainLX.h"
+#include "platform/core/Log.h"
 #include "platform/device/Application.h"
 #include "platform/device/DesktopShareSheet.h"
 #include "platform/device/HeadlessServices.h"
@@ -106,7 +107,7 @@ void relaunch(HeadlessApp& app, int argc, char** argv, std::size_t step) {
         pointers.push_back(const_cast<char*>(argument.c_str()));
     pointers.push_back(nullptr);
     execv("/proc/self/exe", pointers.data());
-    std::fprintf(stderr, "easelry: cannot start again: %s\n", std::strerror(errno));
+    platform::Log::error(std::string("cannot start again: ") + std::strerror(errno));
 }
 
 }  // namespace
@@ -125,10 +126,10 @@ int HeadlessRun::snapshot(const CommandLine& options, const platform::DeviceSett
     }
     app.host.advance(kSettleMs);
     if (app.document->startStage() == IndexLX::Stage::ConfigurationFailed) {
-        std::fprintf(stderr, "easelry: %s\n", app.document->startError().c_str());
+        platform::Log::error(app.document->startError());
     }
     if (!app.host.snapshot(options.snapshot)) {
-        std::fprintf(stderr, "easelry: cannot write %s\n", options.snapshot.c_str());
+        platform::Log::error("cannot write " + options.snapshot);
         return 1;
     }
     return 0;

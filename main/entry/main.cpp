@@ -12,9 +12,11 @@
 #include "main/entry/DemoControl.h"
 #include "main/entry/HeadlessRun.h"
 #include "main/lx/IndexLX.h"
+#include "platform/core/Log.h"
 #include "platform/device/DeviceSettings.h"
 #include "platform/host/Script.h"
 #include "platform/host/WindowHost.h"
+#include "platform/net/HttpClient.h"
 
 namespace {
 
@@ -29,8 +31,7 @@ bool hasDisplay() {
 int runWindow(const platform::DeviceSettings& device) {
     platform::WindowHost host(AppStart::STAGE_WIDTH, AppStart::STAGE_HEIGHT, "Easelry");
     if (!host.isOpen()) {
-        std::fprintf(stderr, "easelry: no window (%s); try --headless --snapshot FILE\n",
-                     host.error().c_str());
+        platform::Log::error("no window (" + host.error() + "); try --headless --snapshot FILE");
         return 1;
     }
     if (host.installServices(device) == platform::InstanceChannel::Role::Secondary) {
@@ -66,14 +67,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options.problem.empty()) {
-        std::fprintf(stderr, "easelry: %s\n%s\n", options.problem.c_str(),
-                     CommandLine::usageLine());
+        platform::Log::error(options.problem + "\n" + CommandLine::usageLine());
         return 2;
     }
     if (!options.headless && !hasDisplay()) {
-        std::fprintf(stderr,
-                     "easelry: no display to open a window on (DISPLAY is not set); "
-                     "use --headless --snapshot FILE\n");
+        platform::Log::error(
+            "no display to open a window on (DISPLAY is not set); use --headless --snapshot FILE");
         return 1;
     }
     std::optional<platform::Script> script;
@@ -81,32 +80,36 @@ int main(int argc, char** argv) {
         std::string error;
         script = platform::Script::read(options.script, error);
         if (!script) {
-            std::fprintf(stderr, "easelry: %s\n", error.c_str());
+            platform::Log::error(error);
             return 2;
         }
     }
     platform::DeviceSettings device =
         platform::DeviceSettings::fromCommandLine(deviceArguments(options, script));
     for (const std::string& warning : device.warnings) {
-        std::fprintf(stderr, "easelry: %s\n", warning.c_str());
+        platform::Log::warning(warning);
     }
     DeploymentSettings deployment = DeploymentSettings::load(DeploymentSettings::defaultPath());
     for (const std::string& warning : deployment.warnings) {
-        std::fprintf(stderr, "easelry: %s\n", warning.c_str());
+        platform::Log::warning(warning);
     }
     DeploymentSettings::setCurrent(std::move(deployment));
+    if (platform::Log::enabled(platform::LogLevel::Debug)) {
+        // Requests with their tokens and passwords already hidden.
+        platform::HttpClient::instance().setLogHook(
+            [](const std::string& line) { platform::Log::debug("http: " + line); });
+    }
     if (!options.server.empty()) IndexLX::SERVER_OVERRIDE = options.server;
     if (!options.headless) return runWindow(device);
     if (!script) return HeadlessRun::snapshot(options, device);
     if (options.resumeStep == 0) {
         if (!script->controls.empty() && options.server.empty()) {
-            std::fprintf(stderr, "easelry: %s: reset and inject need --server\n",
-                         options.script.c_str());
+            platform::Log::error(options.script + ": reset and inject need --server");
             return 2;
         }
         const std::string problem = sendDemoControls(options.server, script->controls);
         if (!problem.empty()) {
-            std::fprintf(stderr, "easelry: %s: %s\n", options.script.c_str(), problem.c_str());
+            platform::Log::error(options.script + ": " + problem);
             return 1;
         }
     }

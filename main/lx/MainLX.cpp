@@ -45,6 +45,10 @@ MainLX::~MainLX() {
     platform::DelayedCall::killOf(&arthuntShowKey_);
     if (_geoTimer) _geoTimer->stop();
     removeGeo();
+    // The login state's tile is this bar's: it goes with the controller, not at the process's
+    // exit, when the frame loop its spinner plays on is gone.
+    if (topLX_ && IndexLX::USER_TINY_AVATAR.get() == topLX_->avatar().get())
+        IndexLX::USER_TINY_AVATAR.reset();
 }
 
 template <typename T>

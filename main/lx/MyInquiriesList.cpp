@@ -1,3 +1,3 @@
 #include "main/lx/MyInquiriesList.h"
 
-MyInquiriesList::MyInquiriesList() : ObjectsList("My inquiries") {}
+MyInquiriesList::MyInquiriesList() = default;

@@ -5,7 +5,7 @@
 
 #include "main/lx/ObjectsList.h"
 
-// Stand-in of the list of the user's inquiries, a generic list.
+// The list of the user's inquiries; for now the generic list.
 class MyInquiriesList : public ObjectsList {
 public:
     MyInquiriesList();

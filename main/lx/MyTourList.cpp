@@ -1,3 +1,3 @@
 #include "main/lx/MyTourList.h"
 
-MyTourList::MyTourList() : ObjectsList("My tour") {}
+MyTourList::MyTourList() = default;

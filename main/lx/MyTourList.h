@@ -5,8 +5,8 @@
 
 #include "main/lx/ObjectsList.h"
 
-// Stand-in of the list of the user's tour bookings, a generic list with a disabled map button in
-// its header.
+// The list of the user's tour bookings; for now the generic list (its map button comes with
+// the tours).
 class MyTourList : public ObjectsList {
 public:
     MyTourList();

@@ -1,5 +1,6 @@
 #include "main/lx/ShellClasses.h"
 
+#include "main/lx/AccountClasses.h"
 #include "main/lx/ToolkitBaseClasses.h"
 #include "main/lx/ToolkitWidgetClasses.h"
 
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "main/lx/IndexLX.h"
+#include "main/lx/InquiryListPoint.h"
 #include "main/lx/InterestedPanel.h"
 #include "main/lx/MainLX.h"
 #include "main/lx/MyInquiriesList.h"
@@ -67,6 +69,7 @@ void ShellClasses::registerAll(platform::DesignLibrary& library) {
     // The toolkit's parts that the pages and the controller place.
     ToolkitBaseClasses::registerAll(library);
     ToolkitWidgetClasses::registerAll(library);
+    AccountClasses::registerAll(library);
     bind<IndexLX>(library, "IndexLX");
     bind<MainLX>(library, "MainLX");
     bind<TopLX>(library, "TopLX");
@@ -78,6 +81,8 @@ void ShellClasses::registerAll(platform::DesignLibrary& library) {
     bind<ObjectsListWithTabs>(library, "ObjectsListWithTabs");
     bind<GalleryHome>(library, "GalleryHome");
     bind<ObjectsList>(library, "ObjectsList");
+    bind<ListPoint>(library, "ListPoint");
+    bind<InquiryListPoint>(library, "InquiryListPoint");
     bind<ArtistInfo>(library, "ArtistInfo");
     bind<ExhibitInfo>(library, "ExhibitInfo");
     bind<GalleryInfo>(library, "GalleryInfo");

@@ -6,9 +6,9 @@
 #include "platform/design/DesignBound.h"
 #include "platform/display/Container.h"
 
-// The base of the overlays that stand in for pop-ups, bars and covers whose subsystems are not
-// built yet: hidden until shown, a record of every call, and the flags the shell reads. A
-// subsystem replaces its stand-in's file with the real overlay.
+// The base of the overlays that stand in for pop-ups, bars and covers not built yet: hidden until
+// shown, a record of every call, and the flags the shell reads, until the real overlay takes its
+// place.
 class StandInOverlay : public platform::Container, public platform::DesignBound, public CallLog {
 public:
     explicit StandInOverlay(std::string title);

@@ -11,11 +11,10 @@
 #include "platform/design/DesignBound.h"
 #include "platform/display/Container.h"
 
-// The base of the pages that stand in for screens whose subsystems are not built yet: a white
-// page with its name, the page contract with its defaults, and a record of every call the
-// controller makes, so that the shell's flows run end to end and can be checked. Each stand-in
-// keeps the flags the shell reads as the real page would. A subsystem replaces its stand-in's
-// file with the real page.
+// The base of the pages that stand in for screens not built yet: a white page with its name, the
+// page contract with its defaults, and a record of every call the controller makes, so that the
+// shell's flows run end to end and can be checked. Each stand-in keeps the flags the shell reads
+// as the real page would, until the real page takes its place.
 class StandInPage : public platform::Container,
                     public IHScrollPage,
                     public platform::DesignBound,

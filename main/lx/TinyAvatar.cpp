@@ -53,6 +53,10 @@ void TinyAvatar::addExistingBitmap(const platform::Bitmap& bitmap, Sizing sizing
 
 void TinyAvatar::imgLoaded(const platform::Event* event, std::shared_ptr<platform::Bitmap> given) {
     Image::imgLoaded(event, std::move(given));
+    // A picture of the user takes the person mark's place.
+    const auto& shown = imageBitmap();
+    if (label_mc && shown && shown->pixelData() && shown->pixelData()->width() > 0)
+        label_mc->setVisible(false);
     if (!bg_mc) return;
     // The placeholder stays behind the picture (and is opaque anyway while one loads).
     platform::Tween::killTweensOf(bg_mc.get(), {platform::TweenProperty::Alpha});

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
+#include "platform/data/JsonNode.h"
 
 namespace platform {
 
@@ -93,15 +93,14 @@ public:
     bool operator==(const JsonValue& other) const;
 
 private:
-    JsonValue(std::shared_ptr<const nlohmann::ordered_json> root,
-              const nlohmann::ordered_json* node);
+    JsonValue(std::shared_ptr<const JsonNode> root, const JsonNode* node);
     static JsonValue fromInteger(std::int64_t value);
-    static JsonValue adopt(nlohmann::ordered_json&& value);
-    nlohmann::ordered_json& mutableNode();
+    static JsonValue adopt(JsonNode&& value);
+    JsonNode& mutableNode();
 
     // The document that keeps `node_` alive; null only for the shared null value.
-    std::shared_ptr<const nlohmann::ordered_json> root_;
-    const nlohmann::ordered_json* node_;
+    std::shared_ptr<const JsonNode> root_;
+    const JsonNode* node_;
 };
 
 }  // namespace platform

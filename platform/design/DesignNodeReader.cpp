@@ -63,7 +63,7 @@ std::string DesignNodeReader::where(pugi::xml_node node) const {
 }
 
 int DesignNodeReader::lineOf(pugi::xml_node node) const {
-    return DesignParser::lineOf(text_, node.offset_debug());
+    return lines_.lineOf(node.offset_debug());
 }
 
 void DesignNodeReader::fault(pugi::xml_node node, std::string reason) const {

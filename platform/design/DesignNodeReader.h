@@ -11,6 +11,7 @@
 
 #include "platform/design/DesignNode.h"
 #include "platform/design/DesignParser.h"
+#include "platform/design/LineIndex.h"
 
 namespace platform {
 
@@ -24,11 +25,11 @@ struct DesignFault {
 // naming its element; things that do not stop loading go to the warnings.
 class DesignNodeReader {
 public:
-    DesignNodeReader(std::string label, std::string_view text, std::filesystem::path folder,
+    DesignNodeReader(std::string label, const LineIndex& lines, std::filesystem::path folder,
                      const DesignPalette& palette, const DesignFormats* formats,
                      std::vector<std::string>& warnings)
         : label_(std::move(label)),
-          text_(text),
+          lines_(lines),
           folder_(std::move(folder)),
           palette_(palette),
           formats_(formats),
@@ -64,7 +65,7 @@ public:
 
 private:
     std::string label_;
-    std::string_view text_;
+    const LineIndex& lines_;
     std::filesystem::path folder_;
     const DesignPalette& palette_;
     const DesignFormats* formats_;

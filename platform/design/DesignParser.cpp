@@ -16,26 +16,20 @@ DesignParser::DesignParser(std::string label, std::filesystem::path folder)
 
 DesignParser::~DesignParser() = default;
 
-int DesignParser::lineOf(std::string_view text, std::ptrdiff_t offset) {
-    if (offset < 0) return 0;
-    std::size_t end = std::min(static_cast<std::size_t>(offset), text.size());
-    return 1 + static_cast<int>(
-                   std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
-}
-
 bool DesignParser::parse(std::string_view text) {
     text_ = std::string(text);
+    lines_ = LineIndex(text_);
     document_ = std::make_unique<pugi::xml_document>();
     pugi::xml_parse_result result = document_->load_buffer(
         text_.data(), text_.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!result) {
-        error_ = label_ + ":" + std::to_string(lineOf(text_, result.offset)) + ": " +
+        error_ = label_ + ":" + std::to_string(lines_.lineOf(result.offset)) + ": " +
                  result.description();
         return false;
     }
     pugi::xml_node root = document_->document_element();
     if (std::string(root.name()) != "design") {
-        error_ = label_ + ":" + std::to_string(lineOf(text_, root.offset_debug())) +
+        error_ = label_ + ":" + std::to_string(lines_.lineOf(root.offset_debug())) +
                  ": the root element must be <design>";
         return false;
     }
@@ -43,7 +37,7 @@ bool DesignParser::parse(std::string_view text) {
         if (child.type() != pugi::node_element) continue;
         std::string name = child.name();
         if (name != "palette" && name != "formats" && name != "symbol") {
-            error_ = label_ + ":" + std::to_string(lineOf(text_, child.offset_debug())) +
+            error_ = label_ + ":" + std::to_string(lines_.lineOf(child.offset_debug())) +
                      ": unknown element <" + name + "> in <design>";
             return false;
         }
@@ -53,7 +47,7 @@ bool DesignParser::parse(std::string_view text) {
 
 bool DesignParser::readPalette(DesignPalette& palette) {
     DesignPalette own;
-    DesignNodeReader reader(label_, text_, folder_, own, nullptr, warnings_);
+    DesignNodeReader reader(label_, lines_, folder_, own, nullptr, warnings_);
     try {
         for (pugi::xml_node group : document_->document_element().children("palette")) {
             for (pugi::xml_node color : group.children()) {
@@ -83,7 +77,7 @@ bool DesignParser::readPalette(DesignPalette& palette) {
 
 bool DesignParser::readFormats(const DesignPalette& palette, DesignFormats& formats) {
     DesignFormats own;
-    DesignNodeReader reader(label_, text_, folder_, palette, &own, warnings_);
+    DesignNodeReader reader(label_, lines_, folder_, palette, &own, warnings_);
     try {
         for (pugi::xml_node group : document_->document_element().children("formats")) {
             for (pugi::xml_node format : group.children()) {
@@ -107,7 +101,7 @@ bool DesignParser::readFormats(const DesignPalette& palette, DesignFormats& form
 bool DesignParser::readSymbols(const DesignPalette& palette, const DesignFormats& formats,
                                std::vector<DesignSymbol>& symbols) {
     std::vector<DesignSymbol> own;
-    DesignNodeReader reader(label_, text_, folder_, palette, &formats, warnings_);
+    DesignNodeReader reader(label_, lines_, folder_, palette, &formats, warnings_);
     try {
         for (pugi::xml_node element : document_->document_element().children("symbol")) {
             reader.checkAttributes(element, {"name", "class", "grid"});

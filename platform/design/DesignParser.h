@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/design/DesignNode.h"
+#include "platform/design/LineIndex.h"
 #include "platform/text/TextFormat.h"
 
 namespace pugi {
@@ -45,13 +46,11 @@ public:
     const std::vector<std::string>& warnings() const { return warnings_; }
     const std::string& label() const { return label_; }
 
-    // The 1-based line of a byte offset into text.
-    static int lineOf(std::string_view text, std::ptrdiff_t offset);
-
 private:
     std::string label_;
     std::filesystem::path folder_;
     std::string text_;
+    LineIndex lines_;
     std::unique_ptr<pugi::xml_document> document_;
     std::string error_;
     std::vector<std::string> warnings_;

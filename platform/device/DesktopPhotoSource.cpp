@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/core/Log.h"
+
 namespace platform {
 
 DesktopPhotoSource::DesktopPhotoSource(Kind kind, Settings settings)
@@ -63,7 +65,7 @@ void DesktopPhotoSource::open(const std::vector<FileFilter>& filters) {
     } else if (!candidates.empty()) {
         deliverFile(candidates.front());
     } else {
-        std::fprintf(stderr, "easelry: no picture to pick in the photo folder\n");
+        Log::warning("no picture to pick in the photo folder");
         deliverCancel();
     }
 }

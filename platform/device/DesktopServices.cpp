@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/core/Log.h"
 #include "platform/device/Application.h"
 #include "platform/device/DesktopAnalytics.h"
 #include "platform/device/DesktopDeviceCalendar.h"
@@ -91,10 +92,10 @@ InstanceChannel::Role DesktopServices::install(const DeviceSettings& settings, D
         return role;
     }
     if (role == InstanceChannel::Role::Unavailable)
-        std::fprintf(stderr, "easelry: cannot reach or become the running instance\n");
+        Log::warning("cannot reach or become the running instance");
 
     for (const auto& warning : settings.warnings)
-        std::fprintf(stderr, "easelry: %s\n", warning.c_str());
+        Log::warning(warning);
 
     auto application = std::make_shared<Application>(settings.installedVersion);
     std::weak_ptr<Application> weakApplication = application;

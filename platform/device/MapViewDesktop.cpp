@@ -30,6 +30,7 @@ Point centreOf(const Rect& rect) {
 
 MapViewDesktop::MapViewDesktop(const std::shared_ptr<Stage>& stage) : stage_(stage) {
     overlayHooks_.paint = [this](cairo_t* cairo) { paint(cairo); };
+    overlayHooks_.area = [this] { return exists() && visible() ? rect() : Rect{}; };
     overlayHooks_.pointer = [this](const PointerEvent& event) { return pointer(event); };
     if (stage) overlay_ = stage->overlays().add(overlayHooks_);
 }
@@ -40,7 +41,7 @@ MapViewDesktop::~MapViewDesktop() {
 }
 
 void MapViewDesktop::changed() {
-    if (auto stage = stage_.lock()) stage->overlays().invalidate();
+    if (auto stage = stage_.lock()) stage->overlays().invalidate(overlay_);
 }
 
 void MapViewDesktop::raised() {

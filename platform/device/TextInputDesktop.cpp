@@ -36,6 +36,7 @@ TextInputDesktop::TextInputDesktop(const std::shared_ptr<Stage>& stage, TextInpu
     if (!stage) return;
     Overlay overlay;
     overlay.paint = [this](cairo_t* cairo) { paint(cairo); };
+    overlay.area = [this] { return visible() ? viewport() : Rect{}; };
     overlay.pointer = [this](const PointerEvent& event) { return pointer(event); };
     overlay.key = [this](const KeyEvent& event) { return key(event); };
     overlay_ = stage->overlays().add(std::move(overlay));
@@ -46,7 +47,7 @@ TextInputDesktop::~TextInputDesktop() {
 }
 
 void TextInputDesktop::changed() {
-    if (auto stage = stage_.lock()) stage->overlays().invalidate();
+    if (auto stage = stage_.lock()) stage->overlays().invalidate(overlay_);
 }
 
 std::unique_ptr<DialogText> TextInputDesktop::layOut() const {

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "platform/core/Log.h"
+
 namespace platform {
 
 namespace {
@@ -54,8 +56,7 @@ bool UrlOpener::isAllowed(std::string_view url) {
 UrlOpener::Result UrlOpener::open(const std::string& url) {
     if (!isAllowed(url)) {
         // The scheme only: the rest of a link may carry a token or personal data.
-        std::fprintf(stderr, "easelry: refused to open a link with the scheme \"%s\"\n",
-                     schemeOf(url).c_str());
+        Log::warning("refused to open a link with the scheme \"" + schemeOf(url) + "\"");
         return Result::Refused;
     }
     return launch(url);

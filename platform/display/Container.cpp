@@ -37,13 +37,17 @@ void Container::addChildAt(std::shared_ptr<DisplayObject> child, std::size_t ind
         children_.erase(it);
         index = std::min(index, children_.size());
         children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), child);
-        if (from != index) invalidate(Invalidation::Content);
+        if (from != index) {
+            touch(Invalidation::Content);
+            child->markDamaged();
+        }
         return;
     }
     if (child->container_) child->container_->removeChild(*child);
     index = std::min(index, children_.size());
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), child);
-    invalidate(Invalidation::Content);
+    touch(Invalidation::Content);
+    child->markDamaged();
     child->attachTo(this, this);
 }
 
@@ -57,7 +61,8 @@ std::shared_ptr<DisplayObject> Container::removeChildAt(std::size_t index) {
     if (index >= children_.size()) return nullptr;
     std::shared_ptr<DisplayObject> child = children_[index];
     children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
-    invalidate(Invalidation::Content);
+    touch(Invalidation::Content);
+    child->damageRemoval();
     child->detach();
     return child;
 }
@@ -69,9 +74,11 @@ void Container::removeChildren(std::size_t begin, std::size_t end) {
                         children_.begin() + static_cast<std::ptrdiff_t>(end));
     children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(begin),
                     children_.begin() + static_cast<std::ptrdiff_t>(end));
-    invalidate(Invalidation::Content);
-    for (auto& child : removed)
+    touch(Invalidation::Content);
+    for (auto& child : removed) {
+        child->damageRemoval();
         if (child->container_ == this) child->detach();
+    }
 }
 
 bool Container::contains(const DisplayObject& object) const {
@@ -106,7 +113,9 @@ void Container::swapChildren(const DisplayObject& first, const DisplayObject& se
     int a = getChildIndex(first), b = getChildIndex(second);
     if (a < 0 || b < 0 || a == b) return;
     std::swap(children_[static_cast<std::size_t>(a)], children_[static_cast<std::size_t>(b)]);
-    invalidate(Invalidation::Content);
+    touch(Invalidation::Content);
+    children_[static_cast<std::size_t>(a)]->markDamaged();
+    children_[static_cast<std::size_t>(b)]->markDamaged();
 }
 
 }  // namespace platform

@@ -292,20 +292,51 @@ EventDispatcher* DisplayObject::bubbleParent() const {
 }
 
 void DisplayObject::invalidate(Invalidation what) {
+    touch(what);
+    markDamaged();
+    if (what == Invalidation::Placement && maskOwner_)
+        maskOwner_->invalidate(Invalidation::Placement);
+}
+
+void DisplayObject::touch(Invalidation what) {
     DisplayObject* start = what == Invalidation::Content || !owner_ ? this : owner_;
     // All the way up, even through dirty ancestors: their versions tell caches apart.
     for (DisplayObject* node = start; node; node = node->owner_) {
         node->dirty_ = true;
+        node->paintBounds_.reset();
         ++node->contentVersion_;
         if (node->maskOwner_) node->maskOwner_->invalidate(Invalidation::Placement);
     }
-    if (what == Invalidation::Placement && maskOwner_)
-        maskOwner_->invalidate(Invalidation::Placement);
+}
+
+void DisplayObject::markDamaged() {
+    damaged_ = true;
+    for (DisplayObject* node = this; node && !node->dirty_; node = node->owner_)
+        node->dirty_ = true;
+}
+
+void DisplayObject::damageRemoval() {
+    if (stage_ && !paintedArea_.isEmpty()) stage_->addDamage(paintedArea_);
+    paintedArea_ = {};
+}
+
+Rect DisplayObject::paintBounds() const {
+    if (paintBounds_) return *paintBounds_;
+    Rect result = drawnBounds();
+    if (result.isEmpty()) result = {};
+    for (const auto& child : displayChildren()) {
+        Rect childBounds = child->paintBounds();
+        if (!childBounds.isEmpty())
+            result = result.united(child->matrix().applyToRect(childBounds));
+    }
+    paintBounds_ = result;
+    return result;
 }
 
 void DisplayObject::clearDirty() {
     if (!dirty_) return;
     dirty_ = false;
+    damaged_ = false;
     if (mask_) mask_->clearDirty();
     for (const auto& child : displayChildren())
         child->clearDirty();

@@ -140,6 +140,15 @@ public:
     virtual std::span<const std::shared_ptr<DisplayObject>> displayChildren() const { return {}; }
     // The content drawn by this object itself (not its children), local space; empty for none.
     virtual Rect contentBounds() const { return {}; }
+    // Where this object's own drawing may reach, local space: the content bounds, or more for
+    // content that spills out of them (text letters on their way in).
+    virtual Rect drawnBounds() const { return contentBounds(); }
+    // Where this subtree may draw, local space, masks ignored; kept until something inside
+    // changes. What culling and damage use.
+    Rect paintBounds() const;
+
+    // The area of stage space this subtree covered when damage was last collected; empty before.
+    const Rect& paintedArea() const { return paintedArea_; }
 
     // Dirty tracking: set by every change, cleared by the renderer after a frame. A dirty object's
     // ancestors are dirty too.
@@ -148,6 +157,9 @@ public:
     std::uint64_t contentVersion() const { return contentVersion_; }
     void clearDirty();
     void invalidate(Invalidation what = Invalidation::Content);
+    // Set by a change that alters this subtree's picture as a whole (placement, alpha, content,
+    // joining a parent): the frame repaints where it was and where it is now.
+    bool isDamaged() const { return damaged_; }
     // Looks through the subtree for content changed behind the tree's back (pixel data written
     // directly) and invalidates it. Hosts call it once per frame.
     void revalidate();
@@ -203,6 +215,13 @@ private:
     // A root-space point mapped into this object's parent space (nine-slice aware).
     Point stageToParent(const Point& stagePoint) const;
     Rect boundsThrough(const Matrix& toTarget) const;
+    // Marks this object for repainting and the tree above it for a new frame, without
+    // changing the versions the caches compare.
+    void markDamaged();
+    // The dirty marks and versions of invalidate, with no damage of this object's own.
+    void touch(Invalidation what);
+    // Records the stage area of this subtree for the damage of its removal.
+    void damageRemoval();
     void setAxisSize(double size, bool horizontal);
     bool reachesUpward(const DisplayObject* target) const;
 
@@ -218,6 +237,7 @@ private:
     bool childrenTouchable_ = true;
     Cursor cursor_ = Cursor::Arrow;
     bool dirty_ = true;
+    bool damaged_ = true;
     std::uint64_t contentVersion_ = 1;
     ColorTransform colorTransform_;
     std::optional<Rect> scale9Grid_;
@@ -228,6 +248,8 @@ private:
     Container* container_ = nullptr;
     Stage* stage_ = nullptr;
     mutable std::shared_ptr<RenderCache> renderCache_;
+    mutable std::optional<Rect> paintBounds_;
+    Rect paintedArea_;
 };
 
 }  // namespace platform

@@ -15,6 +15,7 @@ void Stage::setSize(double width, double height) {
     if (width == width_ && height == height_) return;
     width_ = width;
     height_ = height;
+    wholeDamage_ = true;
     invalidate(Invalidation::Content);
 }
 
@@ -83,6 +84,40 @@ void Stage::handleKey(KeyEvent& event) {
 bool Stage::needsRender() {
     revalidate();
     return isDirty() || overlays_.isDirty();
+}
+
+void Stage::addDamage(const Rect& stageArea) {
+    if (!stageArea.isEmpty()) pendingDamage_.push_back(stageArea);
+}
+
+Stage::Damage Stage::takeDamage() {
+    Damage damage;
+    damage.areas = std::move(pendingDamage_);
+    pendingDamage_.clear();
+    if (isDirty())
+        for (const auto& child : displayChildren())
+            collectChild(*child, {}, false, damage.areas);
+    overlays_.takeDamage(damage.areas, damage.whole);
+    damage.whole = damage.whole || wholeDamage_;
+    wholeDamage_ = false;
+    return damage;
+}
+
+void Stage::collectChild(DisplayObject& node, const Matrix& toStage, bool coveredAbove,
+                         std::vector<Rect>& areas) {
+    if ((!node.dirty_ && !coveredAbove) || node.isMask()) return;
+    Matrix matrix = node.matrix().concat(toStage);
+    Rect now = node.visible_ ? matrix.applyToRect(node.paintBounds()) : Rect{};
+    // A change inside a nine-slice object moves through its regions: repaint all of it.
+    bool whole = !coveredAbove && (node.damaged_ || (node.usesNineSlice() && node.dirty_));
+    if (whole) {
+        areas.push_back(node.paintedArea_);
+        areas.push_back(now);
+    }
+    node.paintedArea_ = now;
+    if (!node.visible_ || node.usesNineSlice()) return;
+    for (const auto& child : node.displayChildren())
+        collectChild(*child, matrix, coveredAbove || whole, areas);
 }
 
 void Stage::frameRendered() {

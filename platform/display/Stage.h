@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/display/Container.h"
 #include "platform/display/InputEvents.h"
@@ -54,7 +55,26 @@ public:
     // Called by the host after drawing a frame.
     void frameRendered();
 
+    // What must be repainted since the last collection, in stage space: the areas changed
+    // objects covered before and cover now, those of removed objects and the overlays' own.
+    struct Damage {
+        bool whole = false;
+        std::vector<Rect> areas;
+    };
+    // Collects the damage and remembers where each object lies now (call once per frame,
+    // before drawing).
+    Damage takeDamage();
+    // An area to repaint in the next frame; an object leaving the stage reports where it was.
+    void addDamage(const Rect& stageArea);
+    // The next frame repaints everything.
+    void damageAll() { wholeDamage_ = true; }
+
 private:
+    // Walks the changed parts of the tree. An object under a damaged one is repainted with it:
+    // only its area is brought up to date.
+    static void collectChild(DisplayObject& node, const Matrix& toStage, bool coveredAbove,
+                             std::vector<Rect>& areas);
+
     double width_;
     double height_;
     double pointerX_ = 0;
@@ -63,6 +83,8 @@ private:
     InputMode inputMode_ = InputMode::None;
     Cursor cursor_ = Cursor::Arrow;
     OverlayStack overlays_;
+    std::vector<Rect> pendingDamage_;
+    bool wholeDamage_ = true;
 
     void takeCursorOf(DisplayObject* target);
 };

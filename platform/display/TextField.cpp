@@ -1,6 +1,9 @@
 #include "platform/display/TextField.h"
 
+#include <pango/pango.h>
+
 #include <algorithm>
+#include <cmath>
 
 #include "platform/display/InputEvents.h"
 #include "platform/text/Utf8.h"
@@ -240,6 +243,23 @@ std::optional<std::string> TextField::linkAt(const Point& local) const {
 
 Rect TextField::contentBounds() const {
     return {0, 0, boxWidth_, boxHeight_};
+}
+
+Rect TextField::drawnBounds() const {
+    Rect box = contentBounds();
+    if (autoSize_ == AutoSize::None && letterLooks_.empty()) return box;
+    PangoRectangle ink;
+    pango_layout_get_pixel_extents(layout().pangoLayout(), &ink, nullptr);
+    const Point origin = layoutOrigin();
+    double reachX = 0, reachY = 0;
+    for (const LetterLook& look : letterLooks_) {
+        reachX = std::max(reachX, std::fabs(look.offsetX));
+        reachY = std::max(reachY, std::fabs(look.offsetY));
+    }
+    // Pixel extents round outward; one more unit keeps antialiased edges inside.
+    Rect drawn{origin.x + ink.x - reachX - 1, origin.y + ink.y - reachY - 1,
+               ink.width + 2 * reachX + 2, ink.height + 2 * reachY + 2};
+    return ink.width > 0 && ink.height > 0 ? box.united(drawn) : box;
 }
 
 bool TextField::hitContent(const Point& local) const {

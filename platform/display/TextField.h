@@ -103,6 +103,8 @@ public:
     std::optional<std::string> linkAt(const Point& local) const;
 
     Rect contentBounds() const override;
+    // The box, or for an auto-sized box or letters with looks, the ink as well.
+    Rect drawnBounds() const override;
 
 protected:
     bool hitContent(const Point& local) const override;

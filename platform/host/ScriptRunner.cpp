@@ -1,10 +1,12 @@
 #include "platform/host/ScriptRunner.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <sstream>
 
+#include "platform/core/Log.h"
 #include "platform/device/TextInputHeadless.h"
 #include "platform/net/HttpClient.h"
 #include "platform/render/PictureCompare.h"
@@ -20,6 +22,9 @@ constexpr int kDragMoves = 10;
 // A throw: a short, quick stroke, as a flick of a finger.
 constexpr double kThrowMs = 80;
 constexpr int kThrowMoves = 4;
+// The most one step may move the clock while waiting for the wire, so a stall of the process
+// does not jump over the app's own timers.
+constexpr double kLongestStepMs = 250;
 
 std::optional<int> keyCode(const std::string& name) {
     static const std::map<std::string, int> codes = {
@@ -115,13 +120,30 @@ std::vector<VisibleText> ScriptRunner::visibleTexts() {
 }
 
 bool ScriptRunner::passTime(double ms, const std::function<bool()>& until) {
+    using RealClock = std::chrono::steady_clock;
     const double end = host_.nowMs() + std::max(ms, 0.0);
+    auto lastStep = RealClock::now();
     while (true) {
         if (until && until()) return true;
         const double left = end - host_.nowMs();
         if (left <= 1e-9) return !until;
-        HttpClient::instance().waitForActivity(static_cast<int>(std::ceil(HeadlessHost::FRAME_MS)));
-        host_.advance(std::min(left, HeadlessHost::FRAME_MS));
+        double step = HeadlessHost::FRAME_MS;
+        HttpClient& http = HttpClient::instance();
+        if (http.activeCount() > 0) {
+            // The frame takes a frame's real time at least, less when the answer comes sooner;
+            // a slow frame moves the clock by the real time it took, so the clock never falls
+            // behind the wire.
+            const auto due = lastStep + std::chrono::microseconds(
+                                            static_cast<long>(HeadlessHost::FRAME_MS * 1000));
+            const auto wait =
+                std::chrono::duration_cast<std::chrono::milliseconds>(due - RealClock::now());
+            if (wait.count() > 0) http.waitForActivity(static_cast<int>(wait.count()));
+            const double took =
+                std::chrono::duration<double, std::milli>(RealClock::now() - lastStep).count();
+            step = std::clamp(took, HeadlessHost::FRAME_MS, kLongestStepMs);
+        }
+        lastStep = RealClock::now();
+        host_.advance(std::min(left, step));
         deliverPhoto();
     }
 }
@@ -316,7 +338,7 @@ void ScriptRunner::report(const ScriptStep& step, const std::string& problem) {
     if (texts.empty()) text << " none";
     for (const auto& shown : texts)
         text << "\n    " << describe(shown);
-    std::fprintf(stderr, "%s\n", text.str().c_str());
+    Log::error(text.str());
 }
 
 }  // namespace platform

@@ -328,7 +328,15 @@ bool WindowHost::render() {
 
 void WindowHost::present() {
     if (!isOpen()) return;
-    SDL_UpdateTexture(texture_, nullptr, surface_->data(), surface_->stride());
+    // Only what the renderer repainted goes up; the texture keeps the rest of the last frame.
+    PixelRect area = renderer_.repaintedExtent();
+    if (!area.isEmpty()) {
+        SDL_Rect rect{area.x, area.y, area.width, area.height};
+        const std::uint8_t* first = surface_->data() +
+                                    static_cast<std::ptrdiff_t>(area.y) * surface_->stride() +
+                                    static_cast<std::ptrdiff_t>(area.x) * 4;
+        SDL_UpdateTexture(texture_, &rect, first, surface_->stride());
+    }
     SDL_RenderClear(sdlRenderer_);
     SDL_RenderCopy(sdlRenderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(sdlRenderer_);

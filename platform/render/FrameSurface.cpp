@@ -1,13 +1,19 @@
 #include "platform/render/FrameSurface.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace platform {
+
+namespace {
+std::atomic<std::uint64_t> nextSerial{1};
+}
 
 FrameSurface::FrameSurface(int width, int height)
     : width_(std::max(width, 1)),
       height_(std::max(height, 1)),
-      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_)) {}
+      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_)),
+      serial_(nextSerial++) {}
 
 FrameSurface::~FrameSurface() {
     cairo_surface_destroy(surface_);

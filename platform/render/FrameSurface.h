@@ -18,6 +18,8 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     cairo_surface_t* surface() const { return surface_; }
+    // Tells frames apart, so a renderer never trusts pixels it did not draw.
+    std::uint64_t serial() const { return serial_; }
     // Premultiplied native-endian 0xAARRGGBB words; stride in bytes.
     const std::uint8_t* data() const;
     int stride() const;
@@ -30,6 +32,7 @@ private:
     int width_;
     int height_;
     cairo_surface_t* surface_;
+    std::uint64_t serial_;
 };
 
 }  // namespace platform

@@ -1,19 +1,109 @@
 #include "platform/render/Renderer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/display/Stage.h"
 #include "platform/render/FrameSurface.h"
 #include "platform/render/TreePainter.h"
 
 namespace platform {
 
+namespace {
+
+// Antialiased edges reach into the pixel beside a shape's bounds.
+constexpr double kEdgeReach = 1;
+constexpr int kMargin = 64;
+
+// The damaged stage areas in whole frame pixels, merged into disjoint rectangles.
+std::vector<PixelRect> framePixels(const std::vector<Rect>& areas, double pixelScale, int width,
+                                   int height) {
+    cairo_region_t* region = cairo_region_create();
+    for (const Rect& area : areas) {
+        if (area.isEmpty()) continue;
+        double left = std::floor(area.x * pixelScale - kEdgeReach);
+        double top = std::floor(area.y * pixelScale - kEdgeReach);
+        double right = std::ceil(area.right() * pixelScale + kEdgeReach);
+        double bottom = std::ceil(area.bottom() * pixelScale + kEdgeReach);
+        left = std::max(left, 0.0), top = std::max(top, 0.0);
+        right = std::min(right, static_cast<double>(width));
+        bottom = std::min(bottom, static_cast<double>(height));
+        if (!(right > left && bottom > top)) continue;
+        cairo_rectangle_int_t pixels{static_cast<int>(left), static_cast<int>(top),
+                                     static_cast<int>(right - left),
+                                     static_cast<int>(bottom - top)};
+        cairo_region_union_rectangle(region, &pixels);
+    }
+    std::vector<PixelRect> result;
+    int count = cairo_region_num_rectangles(region);
+    result.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        cairo_rectangle_int_t pixels;
+        cairo_region_get_rectangle(region, i, &pixels);
+        result.push_back({pixels.x, pixels.y, pixels.width, pixels.height});
+    }
+    cairo_region_destroy(region);
+    return result;
+}
+
+}  // namespace
+
 bool Renderer::renderStage(Stage& stage, FrameSurface& frame, double pixelScale) {
-    if (!stage.needsRender()) return false;
-    renderStageAlways(stage, frame, pixelScale);
+    bool frameChanged = frame.serial() != frameSerial_ || pixelScale != frameScale_ ||
+                        backgroundArgb_ != frameBackground_;
+    if (!stage.needsRender() && !frameChanged) return false;
+    paint(stage, frame, pixelScale, false);
     return true;
 }
 
 void Renderer::renderStageAlways(Stage& stage, FrameSurface& frame, double pixelScale) {
-    cairo_t* cairo = cairo_create(frame.surface());
+    stage.revalidate();
+    paint(stage, frame, pixelScale, true);
+}
+
+void Renderer::paint(Stage& stage, FrameSurface& frame, double pixelScale, bool whole) {
+    Stage::Damage damage = stage.takeDamage();
+    whole = whole || damage.whole || frame.serial() != frameSerial_ || pixelScale != frameScale_ ||
+            backgroundArgb_ != frameBackground_;
+    frameSerial_ = frame.serial();
+    frameScale_ = pixelScale;
+    frameBackground_ = backgroundArgb_;
+    if (whole)
+        repainted_ = {{0, 0, frame.width(), frame.height()}};
+    else
+        repainted_ = framePixels(damage.areas, pixelScale, frame.width(), frame.height());
+
+    for (const PixelRect& area : repainted_) {
+        if (whole) {
+            paintArea(stage, frame.surface(), 0, 0, pixelScale);
+            continue;
+        }
+        // Drawn apart with a margin, then copied in: where a mask's outline crosses the edge
+        // of the area drawn, cairo splits the outline there, and the pixels near that cut
+        // would differ from a whole frame's.
+        PixelRect drawn{std::max(area.x - kMargin, 0), std::max(area.y - kMargin, 0), 0, 0};
+        drawn.width = std::min(area.right() + kMargin, frame.width()) - drawn.x;
+        drawn.height = std::min(area.bottom() + kMargin, frame.height()) - drawn.y;
+        cairo_surface_t* scratch =
+            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, drawn.width, drawn.height);
+        paintArea(stage, scratch, drawn.x, drawn.y, pixelScale);
+        cairo_t* copy = cairo_create(frame.surface());
+        cairo_set_operator(copy, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(copy, scratch, drawn.x, drawn.y);
+        cairo_rectangle(copy, area.x, area.y, area.width, area.height);
+        cairo_fill(copy);
+        cairo_destroy(copy);
+        cairo_surface_destroy(scratch);
+    }
+    cairo_surface_flush(frame.surface());
+    stage.frameRendered();
+    ++framesDrawn_;
+}
+
+void Renderer::paintArea(Stage& stage, cairo_surface_t* target, int left, int top,
+                         double pixelScale) {
+    cairo_t* cairo = cairo_create(target);
+    cairo_translate(cairo, -left, -top);
     cairo_set_operator(cairo, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_rgba(cairo, ((backgroundArgb_ >> 16) & 0xFF) / 255.0,
                           ((backgroundArgb_ >> 8) & 0xFF) / 255.0, (backgroundArgb_ & 0xFF) / 255.0,
@@ -24,9 +114,26 @@ void Renderer::renderStageAlways(Stage& stage, FrameSurface& frame, double pixel
     cairo_scale(cairo, pixelScale, pixelScale);
     stage.overlays().paint(cairo);
     cairo_destroy(cairo);
-    cairo_surface_flush(frame.surface());
-    stage.frameRendered();
-    ++framesDrawn_;
+}
+
+PixelRect Renderer::repaintedExtent() const {
+    if (repainted_.empty()) return {};
+    int left = repainted_.front().x, top = repainted_.front().y;
+    int right = repainted_.front().right(), bottom = repainted_.front().bottom();
+    for (const PixelRect& area : repainted_) {
+        left = std::min(left, area.x);
+        top = std::min(top, area.y);
+        right = std::max(right, area.right());
+        bottom = std::max(bottom, area.bottom());
+    }
+    return {left, top, right - left, bottom - top};
+}
+
+std::uint64_t Renderer::repaintedPixels() const {
+    std::uint64_t total = 0;
+    for (const PixelRect& area : repainted_)
+        total += static_cast<std::uint64_t>(area.width) * static_cast<std::uint64_t>(area.height);
+    return total;
 }
 
 void Renderer::renderObject(cairo_t* cairo, const DisplayObject& object, const Matrix& matrix,

@@ -34,6 +34,30 @@ bool drawable(const Matrix& m) {
     return m.invertible();
 }
 
+// Antialiased edges reach into the pixel beside the bounds.
+constexpr double kEdgeReach = 1;
+
+// The area the context can still change, in the space matrices here map to.
+Rect deviceClip(cairo_t* cairo) {
+    cairo_matrix_t saved;
+    cairo_get_matrix(cairo, &saved);
+    cairo_identity_matrix(cairo);
+    double left, top, right, bottom;
+    cairo_clip_extents(cairo, &left, &top, &right, &bottom);
+    cairo_set_matrix(cairo, &saved);
+    return Rect::fromEdges(left, top, right, bottom);
+}
+
+// Whether a subtree drawn through matrix can reach the clip.
+bool reaches(const DisplayObject& node, const Matrix& matrix, const Rect& clip) {
+    Rect bounds = node.paintBounds();
+    if (bounds.isEmpty()) return false;
+    Rect device = matrix.applyToRect(bounds);
+    device = {device.x - kEdgeReach, device.y - kEdgeReach, device.width + 2 * kEdgeReach,
+              device.height + 2 * kEdgeReach};
+    return !device.intersection(clip).isEmpty();
+}
+
 ColorTransform ownColor(const DisplayObject& node) {
     ColorTransform own = node.colorTransform();
     own.alphaMultiplier *= node.alpha();
@@ -71,8 +95,16 @@ void TreePainter::paintPlaced(const DisplayObject& node, const Matrix& parentMat
 void TreePainter::paintContents(const DisplayObject& node, const Matrix& matrix,
                                 const ColorTransform& color) {
     paintOwnContent(node, matrix, color);
-    for (const auto& child : node.displayChildren())
+    auto children = node.displayChildren();
+    if (children.empty()) return;
+    Rect clip = deviceClip(cairo_);
+    for (const auto& child : children) {
+        // Culling: a child that cannot reach the area being drawn is not visited. Nine-slice
+        // children are drawn through their regions, so they are always visited.
+        if (!child->usesNineSlice() && !reaches(*child, child->matrix().concat(matrix), clip))
+            continue;
         paintNode(*child, matrix, color);
+    }
 }
 
 void TreePainter::paintOwnContent(const DisplayObject& node, const Matrix& matrix,
@@ -168,6 +200,12 @@ void TreePainter::paintText(const DisplayObject& node, const Matrix& matrix,
     if (!field) return;
     cairo_save(cairo_);
     setMatrix(cairo_, matrix);
+    if (!color.isIdentity()) {
+        // Clip first: the group then covers only the text, not the whole frame.
+        Rect area = field->drawnBounds();
+        cairo_rectangle(cairo_, area.x, area.y, area.width, area.height);
+        cairo_clip(cairo_);
+    }
     if (color.isIdentity()) {
         text::paintTextField(cairo_, *field);
     } else if (color::alphaOnly(color)) {

@@ -68,7 +68,11 @@ std::optional<std::string> AtomicFile::read(const std::filesystem::path& path,
 
 bool AtomicFile::write(const std::filesystem::path& path, std::string_view contents, mode_t mode) {
     const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
-    std::string temporary = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
+    // Appended piece by piece: GCC 12 warns falsely about "." + string (-Wrestrict).
+    std::string name = ".";
+    name += path.filename().string();
+    name += ".tmp-XXXXXX";
+    std::string temporary = (folder / name).string();
     int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return false;
     bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, contents) && ::fsync(fd) == 0;
@@ -81,6 +85,31 @@ bool AtomicFile::write(const std::filesystem::path& path, std::string_view conte
     }
     syncFolder(folder);
     return true;
+}
+
+bool AtomicFile::isTemporaryName(std::string_view fileName) {
+    constexpr std::string_view kMark = ".tmp-";
+    constexpr std::size_t kRandom = 6;  // mkostemp's XXXXXX
+    if (fileName.size() < 1 + 1 + kMark.size() + kRandom || fileName[0] != '.') return false;
+    const std::size_t mark = fileName.size() - kRandom - kMark.size();
+    return fileName.substr(mark, kMark.size()) == kMark;
+}
+
+int AtomicFile::removeStaleTemporaries(const std::filesystem::path& folder,
+                                       std::chrono::seconds minimumAge) {
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    if (error) return 0;
+    const auto now = std::filesystem::file_time_type::clock::now();
+    int removed = 0;
+    for (const auto& entry : entries) {
+        if (!isTemporaryName(entry.path().filename().string())) continue;
+        if (!entry.is_regular_file(error) || entry.is_symlink(error)) continue;
+        const auto modified = entry.last_write_time(error);
+        if (error || now - modified < minimumAge) continue;
+        if (std::filesystem::remove(entry.path(), error)) ++removed;
+    }
+    return removed;
 }
 
 void AtomicFile::setBeforeRenameHook(

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -23,6 +24,13 @@ public:
     // The new file gets exactly this mode, whatever the umask and the old file's mode were.
     static bool write(const std::filesystem::path& path, std::string_view contents,
                       mode_t mode = 0600);
+
+    // Deletes the temporary files that writers killed before their rename left in a folder
+    // (".NAME.tmp-XXXXXX"), once they are older than minimumAge: a younger one may belong to a
+    // writer still running, here or in a second instance. Returns how many went.
+    static int removeStaleTemporaries(const std::filesystem::path& folder,
+                                      std::chrono::seconds minimumAge = std::chrono::seconds(60));
+    static bool isTemporaryName(std::string_view fileName);
 
     // Runs after the temporary file is complete and synced, right before the rename. Tests use
     // it to stop a writer at the worst moment; empty removes it.

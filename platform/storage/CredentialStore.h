@@ -14,6 +14,8 @@ public:
     virtual ~CredentialStore() = default;
 
     virtual bool isSupported() const { return true; }
+    // False for a store whose only protection is a file's mode: a password does not go there.
+    virtual bool keepsSecrets() const { return true; }
     virtual std::optional<std::string> get(const std::string& name) = 0;
     // Replaces the entry; false when it could not be stored.
     virtual bool set(const std::string& name, const std::string& secret) = 0;

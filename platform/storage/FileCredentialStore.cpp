@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Log.h"
 #include "platform/storage/AppStorage.h"
 #include "platform/storage/AtomicFile.h"
 
@@ -18,8 +19,8 @@ constexpr mode_t PRIVATE_MODE = 0600;
 
 // Names the entry, never the secret.
 void warnAbout(const char* action, const std::string& name) {
-    std::fprintf(stderr, "easelry: credential store: could not %s the entry \"%s\"\n", action,
-                 name.c_str());
+    Log::warning(std::string("credential store: could not ") + action + " the entry \"" + name +
+                 "\"");
 }
 
 void tightenMode(const std::filesystem::path& path) {
@@ -51,7 +52,10 @@ bool writeEntries(const std::filesystem::path& path, const Entries& entries) {
 }  // namespace
 
 FileCredentialStore::FileCredentialStore(std::filesystem::path path)
-    : path_(path.empty() ? AppStorage::directory() / FILE_NAME : std::move(path)) {}
+    : path_(path.empty() ? AppStorage::directory() / FILE_NAME : std::move(path)) {
+    // A temporary left by a killed writer may hold a token the user has since logged out of.
+    AtomicFile::removeStaleTemporaries(path_.parent_path().empty() ? "." : path_.parent_path());
+}
 
 std::optional<std::string> FileCredentialStore::get(const std::string& name) {
     Entries entries = readEntries(path_);

@@ -17,6 +17,7 @@ public:
     explicit FileCredentialStore(std::filesystem::path path = {});
 
     const std::filesystem::path& path() const { return path_; }
+    bool keepsSecrets() const override { return false; }
 
     std::optional<std::string> get(const std::string& name) override;
     bool set(const std::string& name, const std::string& secret) override;

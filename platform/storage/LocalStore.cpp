@@ -1,6 +1,7 @@
 #include "platform/storage/LocalStore.h"
 
 #include <map>
+#include <set>
 
 #include "platform/storage/AppStorage.h"
 #include "platform/storage/AtomicFile.h"
@@ -17,6 +18,13 @@ constexpr const char* STORE_SUFFIX = ".json";
 std::map<std::string, std::weak_ptr<LocalStore>>& openStores() {
     static auto* stores = new std::map<std::string, std::weak_ptr<LocalStore>>();
     return *stores;
+}
+
+// A writer killed before its rename leaves its temporary file; the first open of a folder in
+// this process clears the old ones.
+void sweepOnce(const std::filesystem::path& folder) {
+    static auto* swept = new std::set<std::string>();
+    if (swept->insert(folder.string()).second) AtomicFile::removeStaleTemporaries(folder);
 }
 
 }  // namespace
@@ -42,6 +50,7 @@ std::shared_ptr<LocalStore> LocalStore::open(std::string_view name) {
     if (auto it = stores.find(path.string()); it != stores.end()) {
         if (auto store = it->second.lock()) return store;
     }
+    sweepOnce(path.parent_path());
     std::shared_ptr<LocalStore> store(new LocalStore(std::string(name), path));
     store->load();
     stores[path.string()] = store;

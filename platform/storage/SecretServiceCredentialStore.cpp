@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "platform/core/Log.h"
+
 namespace platform {
 
 namespace {
@@ -22,8 +24,8 @@ const SecretSchema* schema() {
 
 // Names the entry and the service's reason, never the secret.
 void warnAbout(const char* action, const std::string& name, GError* error) {
-    std::fprintf(stderr, "easelry: keyring: could not %s the entry \"%s\": %s\n", action,
-                 name.c_str(), error ? error->message : "unknown error");
+    Log::warning(std::string("keyring: could not ") + action + " the entry \"" + name +
+                 "\": " + (error ? error->message : "unknown error"));
     if (error) g_error_free(error);
 }
 

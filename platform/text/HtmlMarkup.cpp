@@ -47,6 +47,22 @@ void appendEscaped(std::string& out, std::string_view text) {
     }
 }
 
+// "\r\n" and a lone "\r" become "\n", as pango's markup parser makes them: the plain text and
+// the link offsets must count the characters the layout shows.
+std::string withLineFeeds(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r') {
+            out += text[i];
+            continue;
+        }
+        out += '\n';
+        if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    }
+    return out;
+}
+
 std::string trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first == std::string_view::npos) return {};
@@ -140,7 +156,7 @@ private:
         if (text.empty()) return;
         flushBreak();
         // Entities may have produced code points that markup cannot carry.
-        const std::string safe = Utf8::makeMarkupSafe(text);
+        const std::string safe = withLineFeeds(Utf8::makeMarkupSafe(text));
         appendEscaped(result_.markup, safe);
         result_.plainText += safe;
     }

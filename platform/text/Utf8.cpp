@@ -31,6 +31,11 @@ std::string repaired(std::string_view text, Accept accept) {
 
 }  // namespace
 
+bool Utf8::isValid(std::string_view text) {
+    // With a length given, GLib counts a NUL as invalid.
+    return g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr);
+}
+
 std::string Utf8::makeValid(std::string_view text) {
     return repaired(text, [](gunichar c) { return c != 0; });
 }

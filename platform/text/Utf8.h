@@ -12,6 +12,8 @@ class Utf8 {
 public:
     static constexpr char32_t REPLACEMENT = 0xFFFD;
 
+    // Well-formed UTF-8 without NULs: what makeValid leaves unchanged.
+    static bool isValid(std::string_view text);
     // Invalid sequences and NULs become U+FFFD.
     static std::string makeValid(std::string_view text);
     // Also replaces the control characters that markup cannot carry; tab and line breaks stay.

@@ -9,6 +9,7 @@
 #include "platform/design/DesignChild.h"
 #include "platform/display/Button.h"
 #include "tests/main/ToolkitWidgetsFixture.h"
+#include "tests/support/ImageCompare.h"
 
 namespace {
 
@@ -132,6 +133,8 @@ TEST_F(BMDynamicTabsScrolledTest, DrawsAStripOfTabs) {
     strip->setY(100);
     host->render();
     ASSERT_TRUE(host->snapshot(std::string(EASELRY_BINARY_DIR) + "/tab-strip.png"));
+    EXPECT_TRUE(testsupport::matchesReferencePng(
+        host->frame().surface(), EASELRY_SOURCE_DIR "/tests/main/references/tab-strip.png"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/design/DesignChild.h"
 #include "platform/display/TextField.h"
 #include "tests/main/ToolkitWidgetsFixture.h"
+#include "tests/support/ImageCompare.h"
 
 using platform::Container;
 
@@ -166,7 +167,9 @@ TEST_F(BMDynamicTabsTest, EachTabIsAsWideAsItsUpperCasedLabel) {
         const double expected = std::floor(text->textWidth() + 2 * label->x());
         EXPECT_EQ(platform::findChild(*item, "tab_mc")->width(), expected);
         EXPECT_EQ(platform::findChild(*item, "btn_btn")->width(), expected);
-        if (auto line = platform::findChild(*item, "vline_mc")) EXPECT_EQ(line->x(), expected);
+        if (auto line = platform::findChild(*item, "vline_mc")) {
+            EXPECT_EQ(line->x(), expected);
+        }
     }
     auto first = platform::child<platform::TextField>(*bar->getPoints()[0], "label_mc/txt");
     EXPECT_EQ(first->text(), "EXHIBITS");
@@ -243,6 +246,8 @@ TEST_F(BMDynamicTabsTest, DrawsATabBar) {
     bar->setId(1);
     host->render();
     ASSERT_TRUE(host->snapshot(std::string(EASELRY_BINARY_DIR) + "/tab-bar.png"));
+    EXPECT_TRUE(testsupport::matchesReferencePng(
+        host->frame().surface(), EASELRY_SOURCE_DIR "/tests/main/references/tab-bar.png"));
     const platform::Rect selected = bar->getPoints()[1]->getBounds(host->stage());
     const auto rgb = [&](double x, double y) {
         return host->frame().pixel(static_cast<int>(x), static_cast<int>(y)) & 0xFFFFFF;

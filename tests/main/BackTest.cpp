@@ -156,7 +156,9 @@ TEST_F(Back, EveryRowOfTheBackTable) {
         }
         EXPECT_DOUBLE_EQ(leftPageX, 0);
         settle();
-        if (row.title != kAnyTitle) EXPECT_EQ(controller().topBar()->titleNumber(), row.title);
+        if (row.title != kAnyTitle) {
+            EXPECT_EQ(controller().topBar()->titleNumber(), row.title);
+        }
         EXPECT_EQ(controller().page(row.onScreen)->fromPage() == IHScrollPage::NO_PAGE,
                   row.clearsOrigin || row.from == IHScrollPage::NO_PAGE);
     }
@@ -218,7 +220,7 @@ TEST_F(Back, AboutOpenedFromTheAccountScreenHidesTheBarAtOnceWithoutLoggingOut) 
     settle();
     EXPECT_EQ(controller().hscroll(), PageId::REGISTER);
     EXPECT_EQ(IndexLX::TOKEN, "signed-in");
-    EXPECT_EQ(controller().registerPage()->callsOf("build").back(), "build(<register>,false)");
+    EXPECT_EQ(controller().registerPage()->section().name(), "register");
 }
 
 TEST_F(Back, TheProfileRecordsThePageItIsLeftForEvenWhenOpenedByBack) {

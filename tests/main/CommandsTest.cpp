@@ -97,17 +97,21 @@ TEST_F(Commands, LogOutClearsTheLoginStateAndLogInDoesNot) {
     menu("log-in");
     settle();
     EXPECT_EQ(IndexLX::TOKEN, "token-1");
-    EXPECT_EQ(controller().registerPage()->calls().back(), "build(<register>,false)");
+    EXPECT_EQ(controller().registerPage()->section().name(), "register");
+    EXPECT_EQ(controller().registerPage()->phase(), RegisterSteps::REGISTER_PHASE)
+        << "the first show with nothing remembered offers the registration";
     controller().goHome();
     settle();
+    controller().homePage()->buildHome(config().child("home"));
+    ASSERT_TRUE(controller().homePage()->isBuilt());
     menu("log-out");
     settle();
     EXPECT_EQ(IndexLX::TOKEN, "");
-    const auto calls = controller().registerPage()->calls();
     // Reset, then the slide, then the build for the log-out.
-    EXPECT_EQ(calls[calls.size() - 3], "reset()");
-    EXPECT_EQ(calls.back(), "build(<register>,true)");
-    EXPECT_EQ(controller().homePage()->callsOf("reset").size(), 1u);
+    EXPECT_EQ(controller().registerPage()->phase(), RegisterSteps::LOGIN_PHASE);
+    EXPECT_EQ(controller().registerPage()->token(), "");
+    EXPECT_FALSE(controller().homePage()->isBuilt()) << "Home was reset";
+    EXPECT_FALSE(controller().homePage()->wasLaunched());
     EXPECT_EQ(controller().profilePage()->callsOf("reset").size(), 1u);
 }
 

@@ -23,14 +23,16 @@ protected:
         show(PageId::HOME);
     }
     CallLog& logOf(int page) { return *dynamic_cast<CallLog*>(controller().page(page).get()); }
-    // What a page shows: the calls a stand-in received, or the record a detail page holds and
-    // whether it is loading one.
+    // What a page was asked to do: the requests sent, the calls a stand-in received, or the
+    // record a detail page holds and whether it is loading one.
     std::string stateOf(int page) {
         IHScrollPage* shown = controller().page(page).get();
-        if (auto* log = dynamic_cast<CallLog*>(shown)) return std::to_string(log->calls().size());
+        std::string state = std::to_string(transport.requests().size()) + " requests";
+        if (auto* log = dynamic_cast<CallLog*>(shown))
+            state += ", " + std::to_string(log->calls().size()) + " calls";
         if (auto* detail = dynamic_cast<ExhibitInfo*>(shown))
-            return detail->url() + (detail->loading() ? " loading" : "");
-        return {};
+            state += ", " + detail->url() + (detail->loading() ? " loading" : "");
+        return state;
     }
 };
 
@@ -131,21 +133,22 @@ TEST_F(ControllerOpeners, APersonalListRebuildsFromANewConfigurationReloadsForwa
     auto list = c.myExhibitsPage();
     c.goMyExhibits(c.conf().child("profile"));
     settle();
-    EXPECT_EQ(list->calls().back(), "showMe(0)");
-    EXPECT_EQ(list->callsOf("build").back(), "build(<profile>,my-exhibits,top-align)");
+    EXPECT_TRUE(list->showed());
+    EXPECT_TRUE(list->isBuilt());
+    EXPECT_EQ(list->listType(), "my-exhibits");
+    EXPECT_EQ(list->alignment(), ObjectsList::TOP_ALIGN);
     c.goHome(Direction::Back);
     settle();
-    list->clearCalls();
+    transport.clearRequests();
     c.goMyExhibits();
     settle();
-    EXPECT_EQ(list->callsOf("reload").size(), 1u);
+    EXPECT_EQ(transport.requests().size(), 1u) << "reloaded";
     EXPECT_EQ(list->configuration().name(), "profile") << "reloaded from its own configuration";
     c.goHome(Direction::Back);
     settle();
-    list->clearCalls();
+    transport.clearRequests();
     c.goMyExhibits({}, Direction::Back);
-    EXPECT_TRUE(list->callsOf("reload").empty());
-    EXPECT_TRUE(list->callsOf("build").empty());
+    EXPECT_TRUE(transport.requests().empty()) << "kept as it was";
 }
 
 TEST_F(ControllerOpeners, TheCalendarAndTheArtistsFollowGalleryMode) {
@@ -169,19 +172,20 @@ TEST_F(ControllerOpeners, TheCalendarAndTheArtistsFollowGalleryMode) {
     settle();
 
     auto artists = c.artistsPage();
+    transport.clearRequests();
     c.goArtists();
     settle();
     c.goHome(Direction::Back);
     settle();
     c.goArtists();
     settle();
-    EXPECT_EQ(artists->callsOf("build").size(), 1u) << "the same section is kept";
+    EXPECT_EQ(transport.requests().size(), 1u) << "the same section is kept";
     c.goHome(Direction::Back);
     settle();
     c.topBar()->setSubMode(true);
     c.goArtists(ConfigDocument::copyWithChild(c.conf().child("artists"), "gallery-id", "5"));
     settle();
-    EXPECT_EQ(artists->callsOf("build").size(), 2u);
+    EXPECT_EQ(transport.requests().size(), 2u);
     EXPECT_EQ(artists->configuration().childText("gallery-id"), "5");
 }
 
@@ -195,10 +199,10 @@ TEST_F(ControllerOpeners, TheGalleriesListKeepsItsRowsGoingBack) {
     c.goHome(Direction::Back);
     settle();
     EXPECT_EQ(galleries->getParam("paid").asInt(), 1) << "Home marks the regular list";
-    galleries->clearCalls();
+    transport.clearRequests();
     c.goGalleries(Direction::Back, GalleryList::Directory);
     settle();
-    EXPECT_TRUE(galleries->callsOf("build").empty());
+    EXPECT_TRUE(transport.requests().empty()) << "kept as it was";
     EXPECT_EQ(c.topBar()->titleNumber(), 32);
 }
 

@@ -64,8 +64,8 @@ TEST_F(Controller, TheLayoutPassSizesEveryPageForTheScreen) {
         EXPECT_DOUBLE_EQ(page->scrollW(), 1080) << page->hscrollID();
         EXPECT_FALSE(page->pageVisible()) << page->hscrollID();
     }
-    EXPECT_EQ(c.homePage()->callsOf("init"),
-              std::vector<std::string>{"init(1080,1920,1920,1.6875)"});
+    EXPECT_TRUE(c.homePage()->isInited());
+    EXPECT_DOUBLE_EQ(c.homePage()->points_mc->scaleX(), 1.6875) << "cards in design units";
     EXPECT_EQ(c.guestbookPage()->callsOf("init"),
               std::vector<std::string>{"init(1080,1920,1920,1.6875)"});
     EXPECT_EQ(c.bottomBar()->callsOf("resizeMeLX"),

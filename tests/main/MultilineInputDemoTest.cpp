@@ -1,11 +1,6 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/types.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <thread>
@@ -18,56 +13,10 @@
 #include "platform/device/TextInputHeadless.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpLoader.h"
+#include "tests/main/DemoServerProcess.h"
 #include "tests/main/ToolkitWidgetsFixture.h"
 
 namespace {
-
-// The demo server as its own process on a free port of 127.0.0.1.
-class DemoServerProcess {
-public:
-    DemoServerProcess() {
-        int out[2];
-        if (pipe(out) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
-            close(out[1]);
-            execl(EASELRY_DEMO_SERVER, EASELRY_DEMO_SERVER, "--port", "0", "--data",
-                  EASELRY_SOURCE_DIR "/demo/data", "--today", "2025-05-01",
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        FILE* stream = fdopen(out[0], "r");
-        char line[256];
-        const std::string marker = "listening on 127.0.0.1:";
-        while (stream && std::fgets(line, sizeof line, stream)) {
-            const std::string text = line;
-            const auto at = text.find(marker);
-            if (at == std::string::npos) continue;
-            port_ = std::stoi(text.substr(at + marker.size()));
-            break;
-        }
-        stream_ = stream;
-    }
-    ~DemoServerProcess() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (stream_) std::fclose(stream_);
-    }
-    int port() const { return port_; }
-    std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int port_ = 0;
-    FILE* stream_ = nullptr;
-};
 
 class MultilineInputDemoTest : public ToolkitWidgetsFixture {
 protected:
@@ -112,7 +61,7 @@ protected:
         return answer ? (*answer)["token"].asString() : std::string();
     }
 
-    DemoServerProcess server;
+    shelltest::DemoServerProcess server;
 };
 
 TEST_F(MultilineInputDemoTest, TheServerTakesANoteAndAnInquiry) {

@@ -18,6 +18,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/UrlVariables.h"
 #include "tests/main/ToolkitWidgetsFixture.h"
+#include "tests/support/ImageCompare.h"
 
 using platform::FakeHttpResponse;
 using platform::TextInputHeadless;
@@ -209,9 +210,10 @@ TEST_F(MultilineInputTest, AnswersDecideTheReportAndWhetherTheTextStays) {
         EXPECT_FALSE(platform::findChild(*box, "input_mc")->touchable());
         host->advance(100);
         ASSERT_EQ(reportTypes(), (std::vector<std::string>{BMEvent::SENDING_DATA, c.report}));
-        if (std::string(c.report) == BMEvent::DATA_SENT)
+        if (std::string(c.report) == BMEvent::DATA_SENT) {
             EXPECT_EQ(reports[1].params.string("message"),
                       platform::JsonValue::parse(c.response.body)->at("data").asString());
+        }
         EXPECT_EQ(shownText(), c.cleared ? "MESSAGE" : "Is this print still for sale?");
         EXPECT_EQ(box->sendEnabled(), !c.cleared);
         EXPECT_TRUE(platform::findChild(*box, "input_mc")->touchable());
@@ -313,6 +315,8 @@ TEST_F(MultilineInputTest, DrawsTheBoxWhileTyping) {
     host->render();
     EXPECT_TRUE(shown->sendEnabled());
     EXPECT_TRUE(host->snapshot(std::string(EASELRY_BINARY_DIR) + "/message-box.png"));
+    EXPECT_TRUE(testsupport::matchesReferencePng(
+        host->frame().surface(), EASELRY_SOURCE_DIR "/tests/main/references/message-box.png"));
     const platform::Rect button =
         platform::findChild(*shown, "submit_btn")->getBounds(host->stage());
     EXPECT_EQ(host->frame().pixel(static_cast<int>(button.x + button.width / 2),

@@ -66,6 +66,17 @@ protected:
                 detail && !route.call.empty()) {
                 // A detail page holds the record URL it was built with.
                 EXPECT_EQ("build(" + detail->url() + ")", route.call);
+            } else if (auto* list = dynamic_cast<ObjectsList*>(target.get());
+                       list && !route.call.empty()) {
+                // A real list shows what it was built with; Home its game button.
+                if (auto* homeScreen = dynamic_cast<Home2*>(list)) {
+                    EXPECT_EQ(route.call, "enableGameButton(false)");
+                    EXPECT_FALSE(homeScreen->gameButtonEnabled());
+                } else {
+                    EXPECT_EQ("build(<" + list->configuration().name() + ">," + list->listType() +
+                                  "," + list->alignment() + ")",
+                              route.call);
+                }
             } else if (!route.call.empty()) {
                 auto* log = dynamic_cast<CallLog*>(target.get());
                 ASSERT_TRUE(log);
@@ -198,7 +209,7 @@ TEST_F(Routing, GalleryHomeTilesPanelAndSubMenu) {
              c.topBar()->setSubMode(true);
          }},
         {"visit, guest: the login gate", ghome, pointSelect, REPORT(R"({"id": "1"})"),
-         PageId::REGISTER, kAny, "reset()"},
+         PageId::REGISTER, kAny, ""},
         {"near me", ghome, pointSelect, REPORT(R"({"id": "2"})"), PageId::HOME, kAny, ""},
         {"guestbook, guest: the login gate", ghome, pointSelect, REPORT(R"({"id": "4"})"),
          PageId::REGISTER, kAny, ""},
@@ -210,10 +221,8 @@ TEST_F(Routing, GalleryHomeTilesPanelAndSubMenu) {
          PageId::GALLERY_INFO, PageId::HOME, "build(<gallery-info>)", opened},
         {"profile, signed in", ghome, pointSelect, REPORT(R"({"id": "7"})"), PageId::PROFILE,
          PageId::HOME, "build(<profile>,profile)", signIn},
-        {"log out", ghome, pointSelect, REPORT(R"({"id": "8"})"), PageId::REGISTER, kAny,
-         "build(<register>,true)"},
-        {"log in", ghome, pointSelect, REPORT(R"({"id": "9"})"), PageId::REGISTER, kAny,
-         "build(<register>,false)"},
+        {"log out", ghome, pointSelect, REPORT(R"({"id": "8"})"), PageId::REGISTER, kAny, ""},
+        {"log in", ghome, pointSelect, REPORT(R"({"id": "9"})"), PageId::REGISTER, kAny, ""},
         {"search", ghome, pointSelect, REPORT(R"({"id": "11"})"), PageId::SEARCH, PageId::HOME, ""},
     });
 }

@@ -12,10 +12,12 @@
 #include "platform/data/AppPackage.h"
 #include "platform/design/DesignLibrary.h"
 #include "platform/device/Services.h"
+#include "platform/net/HttpClient.h"
 #include "platform/storage/AppStorage.h"
 #include "platform/storage/LocalStore.h"
 #include "platform/time/FrameLoop.h"
 #include "platform/tween/Tween.h"
+#include "ui/ImagesLoader.h"
 
 namespace shelltest {
 
@@ -97,6 +99,7 @@ void ShellFixture::SetUp() {
     platform::AppPackage::instance().setRoot(folder / "package");
     writeConfig(kConfig);
     services = platform::HeadlessServices::install();
+    platform::HttpClient::instance().setTransport(&transport);
     // A fresh analytics session per test, so that counts of logged events never depend on
     // which test of the process first reached the wrapper.
     FlurryAnalytics::dropInstance();
@@ -124,6 +127,8 @@ void ShellFixture::TearDown() {
     Index::resetSwitches();
     Main::resetStatics();
     platform::Services::reset();
+    platform::HttpClient::instance().setTransport(nullptr);
+    ImagesLoader::reset();
     platform::AppStorage::setDirectoryOverride(std::nullopt);
     platform::AppPackage::instance().setRoot(EASELRY_SOURCE_DIR);
     std::error_code ignored;

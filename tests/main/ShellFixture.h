@@ -11,6 +11,7 @@
 #include "platform/data/XmlDocument.h"
 #include "platform/device/HeadlessServices.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/net/FakeHttpTransport.h"
 
 namespace shelltest {
 
@@ -46,6 +47,9 @@ protected:
 
     platform::HeadlessHost host{640, 1136};
     platform::HeadlessServices services;
+    // The shell's requests (the lists' pages among them) never leave the process: unrouted
+    // ones answer 404.
+    platform::FakeHttpTransport transport;
     std::filesystem::path folder;
     std::shared_ptr<IndexLX> document;
     std::shared_ptr<MainLX> controller_;

@@ -11,6 +11,7 @@
 #include "platform/device/HeadlessRatingPrompt.h"
 #include "platform/time/WallClock.h"
 #include "tests/main/ShellFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ protected:
 };
 
 struct VersionCase {
+    const char* name;
     const char* version;
     bool loggedOut;
 };
@@ -55,8 +57,11 @@ TEST_P(VersionGate, OnlyARejectedVersionLogsOutAndReturnsToTheAccountPage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, VersionGate,
-                         ::testing::Values(VersionCase{"1.0.9", false}, VersionCase{"1.0.7", false},
-                                           VersionCase{"1.0.8", true}, VersionCase{"", true}));
+                         ::testing::Values(VersionCase{"Current", "1.0.9", false},
+                                           VersionCase{"Previous", "1.0.7", false},
+                                           VersionCase{"Unknown", "1.0.8", true},
+                                           VersionCase{"Empty", "", true}),
+                         testsupport::CaseName());
 
 TEST_F(ShellGates, AnAnswerWithoutTheHeaderLeavesTheVersionStateAsItWas) {
     startToHome();

@@ -5,7 +5,9 @@
 
 #include "main/lx/PageId.h"
 #include "platform/render/FrameSurface.h"
+#include "platform/render/PictureCompare.h"
 #include "tests/main/ShellFixture.h"
+#include "tests/support/ImageCompare.h"
 
 namespace {
 
@@ -40,6 +42,8 @@ TEST_F(ShellSnapshot, TheSplashCoverFillsTheScreenInTheAccentColour) {
     host.advance(200);
     ASSERT_TRUE(controller().cover()->visible());
     ASSERT_TRUE(host.snapshot(output("shell-splash.png").string()));
+    EXPECT_TRUE(testsupport::matchesReferencePng(
+        host.frame().surface(), EASELRY_SOURCE_DIR "/tests/main/references/shell-splash.png"));
     for (auto [x, y] :
          {std::pair{2, 2}, std::pair{637, 2}, std::pair{2, 1133}, std::pair{637, 1133}}) {
         EXPECT_EQ(rgb(x, y), 0xF15B29u) << x << "," << y;
@@ -55,13 +59,31 @@ TEST_F(ShellSnapshot, HomeUnderTheTopBarAfterStartUp) {
     startToHome();
     host.advance(500);
     ASSERT_TRUE(host.snapshot(output("shell-home.png").string()));
+    EXPECT_TRUE(testsupport::matchesReferencePng(
+        host.frame().surface(), EASELRY_SOURCE_DIR "/tests/main/references/shell-home.png"));
     EXPECT_EQ(rgb(320, 600), 0xFFFFFFu) << "a white page";
     EXPECT_EQ(rgb(10, 95), rgb(600, 95)) << "the bar's hairline runs across";
     EXPECT_NE(rgb(10, 95), 0xFFFFFFu);
     EXPECT_EQ(rgb(320, 42), 0xF15B29u) << "the avatar in the centre";
     EXPECT_EQ(rgb(590, 30), 0xF15B29u) << "the plus button";
-    EXPECT_TRUE(hasInk(500, 560, 200, 440)) << "the page's name";
+    EXPECT_TRUE(hasInk(1036, 1130, 20, 620)) << "the panel's buttons";
     EXPECT_FALSE(hasInk(0, 90, 0, 140)) << "no back button on Home";
+}
+
+// The tolerance lets font hinting pass, not a layout moved by one pixel; the failure leaves the
+// picture drawn and a difference picture.
+TEST_F(ShellSnapshot, HomeMovedByOnePixelNoLongerMatchesItsReference) {
+    startToHome();
+    host.advance(500);
+    document->setX(1);
+    host.advance(20);
+    const auto check = platform::checkReference(
+        host.frame().surface(), EASELRY_SOURCE_DIR "/tests/main/references/shell-home.png",
+        output("shell-home-moved"), platform::PictureTolerance{}, false);
+    EXPECT_FALSE(check.passed);
+    EXPECT_NE(check.message.find("pixels differ"), std::string::npos) << check.message;
+    EXPECT_TRUE(std::filesystem::exists(check.actualPath));
+    EXPECT_TRUE(std::filesystem::exists(check.differencePath));
 }
 
 }  // namespace

@@ -89,8 +89,7 @@ TEST_F(Startup, ALaterLaunchLandsOnHomeAsAGuestAfterHalfASecondOfSplash) {
     EXPECT_FALSE(controller().topBar()->loggedIn());
     EXPECT_TRUE(controller().topBar()->visible());
     EXPECT_TRUE(MainLX::SKIP_INTRO);
-    EXPECT_EQ(controller().registerPage()->callsOf("build"),
-              std::vector<std::string>{"build(<register>,false)"});
+    EXPECT_EQ(controller().registerPage()->section().name(), "register");
     EXPECT_TRUE(controller().homePage()->wasLaunched());
     EXPECT_TRUE(controller().onboarding()->callsOf("showMe").empty());
     // Home's look of the top bar: no title, avatar in the centre, the plus button.
@@ -210,7 +209,7 @@ TEST_F(Startup, AConfigurationThatCannotBeUsedStopsTheStart) {
         EXPECT_FALSE(document->startError().empty());
         EXPECT_TRUE(controller().conf().isNull());
         EXPECT_FALSE(controller().dbConnector()) << "not shown, so the gate never starts";
-        EXPECT_TRUE(controller().homePage()->calls().empty()) << "not laid out";
+        EXPECT_FALSE(controller().homePage()->isInited()) << "not laid out";
     }
 }
 

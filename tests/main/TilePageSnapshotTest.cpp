@@ -6,8 +6,8 @@
 #include <thread>
 
 #include <httplib.h>
-#include "demo/src/DemoServer.h"
 #include "platform/data/JsonValue.h"
+#include "tests/main/SharedDemoServer.h"
 #include "tests/main/TilePage.h"
 #include "tests/main/ToolkitTestSupport.h"
 
@@ -16,16 +16,7 @@ namespace {
 using tilepage::TilePage;
 
 demo::DemoServer& demoServer() {
-    static demo::DemoServer* server = [] {
-        demo::DemoOptions options;
-        options.dataDirectory = std::string(EASELRY_SOURCE_DIR) + "/demo/data";
-        options.startDay = demo::CalendarDate::parse("2025-05-01");
-        options.clock = [] { return std::string("2025-05-01 12:00:00"); };
-        auto* made = new demo::DemoServer(options);
-        EXPECT_TRUE(made->start()) << made->error();
-        return made;
-    }();
-    return *server;
+    return demotest::sharedDemoServer();
 }
 
 // The artworks of the demo's first list pages: picture address and title.

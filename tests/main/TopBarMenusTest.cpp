@@ -13,6 +13,8 @@
 #include "platform/display/Clip.h"
 #include "platform/display/TextField.h"
 #include "tests/main/ShellFixture.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/ImageCompare.h"
 
 namespace {
 
@@ -22,6 +24,19 @@ std::filesystem::path output(const std::string& name) {
     const auto folder = std::filesystem::path(EASELRY_BINARY_DIR) / "tests" / "main";
     std::filesystem::create_directories(folder);
     return folder / name;
+}
+
+// The bar alone: the page below it shows what its own loading gave, which is not the bar's look.
+::testing::AssertionResult barMatches(platform::HeadlessHost& host, const std::string& reference) {
+    cairo_surface_t* bar = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 640, 96);
+    cairo_t* cairo = cairo_create(bar);
+    cairo_set_source_surface(cairo, host.frame().surface(), 0, 0);
+    cairo_paint(cairo);
+    cairo_destroy(cairo);
+    auto result = testsupport::matchesReferencePng(
+        bar, std::string(EASELRY_SOURCE_DIR "/tests/main/references/") + reference);
+    cairo_surface_destroy(bar);
+    return result;
 }
 
 class TopBarMenus : public ShellFixture {
@@ -171,8 +186,9 @@ TEST_F(TopBarMenus, EveryBarButtonLooksPressedWhileHeld) {
             const auto before = pixelsOf(host, box);
             host.pointerDown(box.x + box.width / 2, box.y + box.height / 2);
             EXPECT_NE(pixelsOf(host, box), before) << "no pressed look";
-            if (std::string(name) == "back_btn")
+            if (std::string(name) == "back_btn") {
                 ASSERT_TRUE(host.snapshot(output("shell-top-pressed.png").string()));
+            }
             // Released off the button: no tap, and the normal look comes back.
             host.pointerUp(box.x + box.width / 2, 700);
             EXPECT_EQ(pixelsOf(host, box), before);
@@ -202,6 +218,7 @@ TEST_F(TopBarMenus, EveryLabelFitsBetweenItsSeparators) {
 }
 
 struct CodeCase {
+    const char* name;
     const char* code;
     const char* id;
 };
@@ -212,14 +229,18 @@ TEST_P(SubMenuCodes, ReportTheirPointId) {
     EXPECT_EQ(TopLX::subMenuPointId(GetParam().code), GetParam().id);
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, SubMenuCodes,
-                         ::testing::Values(CodeCase{"our-artists", "0"}, CodeCase{"exhibits", "1"},
-                                           CodeCase{"gallery-info", "5-2"},
-                                           CodeCase{"event-calendar", "3"},
-                                           CodeCase{"sign-guestbook", "4"}, CodeCase{"share", "6"},
-                                           CodeCase{"my-account", "7"}, CodeCase{"log-out", "8"},
-                                           CodeCase{"log-in", "9"}, CodeCase{"go-home", "10"},
-                                           CodeCase{"search", "11"}, CodeCase{"more", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Codes, SubMenuCodes,
+    ::testing::Values(CodeCase{"OurArtists", "our-artists", "0"},
+                      CodeCase{"Exhibits", "exhibits", "1"},
+                      CodeCase{"GalleryInfo", "gallery-info", "5-2"},
+                      CodeCase{"EventCalendar", "event-calendar", "3"},
+                      CodeCase{"SignGuestbook", "sign-guestbook", "4"},
+                      CodeCase{"Share", "share", "6"}, CodeCase{"MyAccount", "my-account", "7"},
+                      CodeCase{"LogOut", "log-out", "8"}, CodeCase{"LogIn", "log-in", "9"},
+                      CodeCase{"GoHome", "go-home", "10"}, CodeCase{"Search", "search", "11"},
+                      CodeCase{"MoreHasNone", "more", ""}),
+    testsupport::CaseName());
 
 TEST_F(TopBarMenus, OnHomeOpeningTheMenuSwapsThePlusButtonAndClosingSwapsBack) {
     startToHome();
@@ -231,6 +252,8 @@ TEST_F(TopBarMenus, OnHomeOpeningTheMenuSwapsThePlusButtonAndClosingSwapsBack) {
     EXPECT_TRUE(bar().dimmed());
     EXPECT_EQ(bar().listButtonLook(), "plain");
     ASSERT_TRUE(host.snapshot(output("shell-main-menu.png").string()));
+    EXPECT_TRUE(testsupport::matchesReferencePng(
+        host.frame().surface(), EASELRY_SOURCE_DIR "/tests/main/references/shell-main-menu.png"));
     bar().mainMenu()->hideMe();
     host.advance(300);
     EXPECT_FALSE(bar().dimmed());
@@ -272,17 +295,22 @@ TEST_F(TopBarMenus, GalleryModeOpensTheSubMenu) {
     EXPECT_TRUE(bar().subMenu()->opened());
     EXPECT_FALSE(bar().mainMenu()->opened());
     ASSERT_TRUE(host.snapshot(output("shell-sub-menu.png").string()));
+    EXPECT_TRUE(testsupport::matchesReferencePng(
+        host.frame().surface(), EASELRY_SOURCE_DIR "/tests/main/references/shell-sub-menu.png"));
 }
 
 TEST_F(TopBarMenus, BarLooksOnADetailPageAndInGalleryMode) {
     startToHome();
     host.advance(500);
     ASSERT_TRUE(host.snapshot(output("shell-top-home.png").string()));
+    EXPECT_TRUE(testsupport::matchesReferencePng(
+        host.frame().surface(), EASELRY_SOURCE_DIR "/tests/main/references/shell-top-home.png"));
     controller().goArtistInfo("http://127.0.0.1:8765/artists/1/");
     host.advance(500);
     EXPECT_EQ(bar().listButtonLook(), "plain");
     EXPECT_TRUE(bar().backButtonOn());
     ASSERT_TRUE(host.snapshot(output("shell-top-detail.png").string()));
+    EXPECT_TRUE(barMatches(host, "shell-top-detail.png"));
     bar().titleHTMLStr(std::string("THE &lt;RED&gt; GALLERY"));
     bar().enableQuestionButton(false);
     bar().enableHomeButton(true);
@@ -294,6 +322,7 @@ TEST_F(TopBarMenus, BarLooksOnADetailPageAndInGalleryMode) {
     bar().titleHTMLStr(std::string("A GALLERY WITH A VERY LONG NAME THAT DOES NOT FIT"));
     EXPECT_EQ(bar().titleText().substr(bar().titleText().size() - 3), "...");
     ASSERT_TRUE(host.snapshot(output("shell-top-gallery.png").string()));
+    EXPECT_TRUE(barMatches(host, "shell-top-gallery.png"));
 }
 
 }  // namespace

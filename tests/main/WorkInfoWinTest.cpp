@@ -13,6 +13,7 @@
 #include "platform/display/Shape.h"
 #include "platform/display/TextField.h"
 #include "tests/main/ToolkitWidgetsFixture.h"
+#include "tests/support/ImageCompare.h"
 
 using platform::DisplayObject;
 using platform::TextField;
@@ -185,7 +186,9 @@ TEST_F(WorkInfoWinTest, OnlyThePlainWindowClosesOnTheDimLayerAndAllBlockTheScree
         host->click(5, 5);
         EXPECT_EQ(window->visible(), !c.dimCloses);
         EXPECT_EQ(pressesBeneath, 0);
-        if (c.dimCloses) EXPECT_EQ(reportTypes().front(), BMEvent::WIN_CLOSE);
+        if (c.dimCloses) {
+            EXPECT_EQ(reportTypes().front(), BMEvent::WIN_CLOSE);
+        }
         host->stage().removeChild(*window);
     }
 }
@@ -325,6 +328,8 @@ TEST_F(WorkInfoWinTest, DrawsAnOpenPopUpOverThePage) {
     host->advance(window->showMe() * 1000 + 50);
     host->render();
     ASSERT_TRUE(host->snapshot(std::string(EASELRY_BINARY_DIR) + "/popup.png"));
+    EXPECT_TRUE(testsupport::matchesReferencePng(
+        host->frame().surface(), EASELRY_SOURCE_DIR "/tests/main/references/popup.png"));
     const platform::Rect box = window->windowLayer()->getBounds(host->stage());
     auto rgb = [&](double x, double y) {
         return host->frame().pixel(static_cast<int>(x), static_cast<int>(y)) & 0xFFFFFF;

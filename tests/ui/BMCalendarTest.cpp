@@ -9,6 +9,7 @@
 #include "platform/display/TextField.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/time/WallClock.h"
+#include "tests/support/ImageCompare.h"
 #include "tests/ui/PinnedClock.h"
 #include "tests/ui/ToolkitDesign.h"
 #include "ui/BMEvent.h"
@@ -242,6 +243,8 @@ TEST_F(CalendarTest, DrawsTheMonthOnAWhitePage) {
     calendar->premarkDate(DateInfo::makeLocalDate(2021, 1, 22));
     host.render();
     ASSERT_TRUE(host.snapshot(std::string(EASELRY_BINARY_DIR) + "/calendar.png"));
+    EXPECT_TRUE(testsupport::matchesReferencePng(
+        host.frame().surface(), EASELRY_SOURCE_DIR "/tests/ui/references/calendar.png"));
     auto pixel = [&](const std::shared_ptr<BMDayPoint>& cell, double dx, double dy) {
         const platform::Rect box = cell->getBounds(host.stage());
         return host.frame().pixel(static_cast<int>(box.x + dx), static_cast<int>(box.y + dy)) &

@@ -220,3 +220,33 @@ TEST(JsonValueBuild, InvalidUtf8IsReplacedOnOutputInsteadOfThrowing) {
               "{\"bad\":\"a\xEF\xBF\xBD"
               "b\"}");
 }
+
+TEST(JsonValueRead, IntegersBeyondSixtyFourBitsReadAsDoubles) {
+    JsonValue value =
+        parsed(R"({"over":18446744073709551616,"under":-18446744073709551617,"long":1)"
+               R"(00000000000000000000000})");
+    EXPECT_TRUE(value.at("over").isNumber());
+    EXPECT_DOUBLE_EQ(value.at("over").asNumber(), 18446744073709551616.0);
+    EXPECT_EQ(value.at("over").asInt(-99), -99);
+    EXPECT_DOUBLE_EQ(value.at("under").asNumber(), -18446744073709551617.0);
+    EXPECT_EQ(value.at("under").asInt(-99), -99);
+    EXPECT_DOUBLE_EQ(value.at("long").asNumber(), 1e23);
+}
+
+TEST(JsonValueRead, EveryMemberOfAWideObjectIsFoundAfterChangesToo) {
+    std::string text = "{";
+    for (int i = 0; i < 40; ++i)
+        text += (i ? ",\"k" : "\"k") + std::to_string((i * 17) % 40) + "\":" + std::to_string(i);
+    JsonValue value = parsed(text + "}");
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(value.at("k" + std::to_string((i * 17) % 40)).asInt(-1), i) << i;
+    EXPECT_FALSE(value.has("k40"));
+    value.set("k40", 40).set("a", "first by name");
+    EXPECT_TRUE(value.erase("k0"));
+    EXPECT_FALSE(value.has("k0"));
+    EXPECT_EQ(value.at("k40").asInt(), 40);
+    EXPECT_EQ(value.at("a").asString(), "first by name");
+    EXPECT_EQ(value.at("k17").asInt(), 1);
+    EXPECT_EQ(value.keys().back(), "a");
+    EXPECT_EQ(value.size(), 41u);
+}

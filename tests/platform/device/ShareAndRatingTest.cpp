@@ -9,12 +9,14 @@
 #include "platform/device/HeadlessShareSheet.h"
 #include "platform/device/HeadlessUrlOpener.h"
 #include "platform/storage/LocalStore.h"
+#include "tests/support/CaseName.h"
 
 using namespace platform;
 
 namespace {
 
 struct ClipboardCase {
+    const char* name;
     ShareContent content;
     std::string clipboard;
 };
@@ -63,14 +65,18 @@ TEST_P(ClipboardTextTest, TheLinkFollowsTheTextUnlessItIsInItAlready) {
 
 INSTANTIATE_TEST_SUITE_P(
     Contents, ClipboardTextTest,
-    ::testing::Values(ClipboardCase{{"Easelry", "See this show", "https://store.example/app"},
+    ::testing::Values(ClipboardCase{"TextThenLink",
+                                    {"Easelry", "See this show", "https://store.example/app"},
                                     "See this show\n\nhttps://store.example/app"},
-                      ClipboardCase{{"Easelry", "See this\n\nhttps://store.example/app",
+                      ClipboardCase{"LinkAlreadyInTheText",
+                                    {"Easelry", "See this\n\nhttps://store.example/app",
                                      "https://store.example/app"},
                                     "See this\n\nhttps://store.example/app"},
-                      ClipboardCase{{"Easelry", "Only text", ""}, "Only text"},
-                      ClipboardCase{{"Easelry", "", "https://store.example/app"},
-                                    "https://store.example/app"}));
+                      ClipboardCase{"TextWithoutLink", {"Easelry", "Only text", ""}, "Only text"},
+                      ClipboardCase{"LinkWithoutText",
+                                    {"Easelry", "", "https://store.example/app"},
+                                    "https://store.example/app"}),
+    testsupport::CaseName());
 
 TEST(DesktopShareSheetTest, CopiesToTheClipboardAndShowsANotice) {
     std::vector<std::string> clipboard, notices;
@@ -96,6 +102,7 @@ TEST(HeadlessShareSheetTest, RecordsEachShare) {
 }
 
 struct StoreLinkCase {
+    const char* name;
     StorePlatform platform;
     std::string id;
     std::string link;
@@ -113,12 +120,14 @@ TEST_P(StoreLinkTest, IsBuiltFromThePlatformAndTheEncodedId) {
 INSTANTIATE_TEST_SUITE_P(
     Stores, StoreLinkTest,
     ::testing::Values(
-        StoreLinkCase{StorePlatform::Android, "com.example.easelry",
+        StoreLinkCase{"Android", StorePlatform::Android, "com.example.easelry",
                       "https://play.google.com/store/apps/details?id=com.example.easelry"},
-        StoreLinkCase{StorePlatform::Ios, "1234567890", "https://apps.apple.com/app/id1234567890"},
-        StoreLinkCase{StorePlatform::Android, "a&b=c",
+        StoreLinkCase{"Ios", StorePlatform::Ios, "1234567890",
+                      "https://apps.apple.com/app/id1234567890"},
+        StoreLinkCase{"AndroidIdIsEncoded", StorePlatform::Android, "a&b=c",
                       "https://play.google.com/store/apps/details?id=a%26b%3Dc"},
-        StoreLinkCase{StorePlatform::Ios, "", ""}));
+        StoreLinkCase{"NoIdNoLink", StorePlatform::Ios, "", ""}),
+    testsupport::CaseName());
 
 TEST_F(RatingTest, ThePromptWaitsTheConfiguredDaysFromTheFirstRun) {
     auto rating = prompt(3, std::nullopt);
@@ -141,6 +150,7 @@ TEST_F(RatingTest, TheFirstRunIsKeptAcrossRestarts) {
 }
 
 struct AnswerCase {
+    const char* name;
     DesktopRatingPrompt::Answer answer;
     std::vector<std::string> opened;
     int promptsAfterTwoMoreWeeks;
@@ -164,11 +174,13 @@ TEST_P(RatingAnswerTest, TheAnswerDecidesOnTheStoreAndOnLaterPrompts) {
 INSTANTIATE_TEST_SUITE_P(
     Answers, RatingAnswerTest,
     ::testing::Values(
-        AnswerCase{DesktopRatingPrompt::Answer::Rate,
+        AnswerCase{"Rate",
+                   DesktopRatingPrompt::Answer::Rate,
                    {"https://play.google.com/store/apps/details?id=com.example.easelry"},
                    0},
-        AnswerCase{DesktopRatingPrompt::Answer::Never, {}, 0},
-        AnswerCase{DesktopRatingPrompt::Answer::Later, {}, 14}));
+        AnswerCase{"Never", DesktopRatingPrompt::Answer::Never, {}, 0},
+        AnswerCase{"Later", DesktopRatingPrompt::Answer::Later, {}, 14}),
+    testsupport::CaseName());
 
 TEST_F(RatingTest, WithoutADialogThereIsNoPromptButTheFirstRunIsCounted) {
     DesktopRatingPrompt rating;

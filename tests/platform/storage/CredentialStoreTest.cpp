@@ -187,9 +187,19 @@ INSTANTIATE_TEST_SUITE_P(Buses, SecretServiceProbeTest,
                                            BusCase{"a bus address nobody listens on",
                                                    "unix:path=/nonexistent/easelry-test-bus"}));
 
-// A private bus on which no Secret Service runs: the probe must answer "no" and not hang.
+// A private bus on which no Secret Service runs: the probe must answer "no" and not hang. The
+// bus has no service folders, so an installed keyring is not started on demand.
 TEST(SecretServiceProbeBusTest, ABusWithoutTheServiceMeansTheFile) {
-    gchar* argv[] = {const_cast<gchar*>("dbus-daemon"),       const_cast<gchar*>("--session"),
+    ScratchFolder scratch;
+    const auto busConfig = scratch.root() / "bus.conf";
+    std::ofstream(busConfig) << "<busconfig><type>session</type><listen>unix:tmpdir="
+                             << scratch.root().string()
+                             << "</listen><policy context=\"default\">"
+                                "<allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                                "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy>"
+                                "</busconfig>";
+    std::string configArgument = "--config-file=" + busConfig.string();
+    gchar* argv[] = {const_cast<gchar*>("dbus-daemon"),       configArgument.data(),
                      const_cast<gchar*>("--print-address=1"), const_cast<gchar*>("--nofork"),
                      const_cast<gchar*>("--nopidfile"),       nullptr};
     GPid daemon = 0;

@@ -168,6 +168,39 @@ TEST(HtmlMarkupTest, LinksCoverTheirText) {
     EXPECT_EQ(translation.links, expected);
 }
 
+struct LineEndCase {
+    const char* name;
+    std::string html;
+    std::string linkText = "link";
+};
+
+void PrintTo(const LineEndCase& test, std::ostream* out) {
+    *out << test.name;
+}
+
+class HtmlLineEndTest : public ::testing::TestWithParam<LineEndCase> {};
+
+// Pango's markup parser turns "\r\n" and "\r" into "\n"; the plain text and the links must
+// count the same characters, or a tap lands beside its link.
+TEST_P(HtmlLineEndTest, LinkOffsetsMatchTheTextPangoShows) {
+    const auto translation = HtmlMarkup::translate(GetParam().html, 12);
+    std::string shown;
+    ASSERT_TRUE(pangoAccepts(translation.markup, &shown));
+    EXPECT_EQ(translation.plainText, shown);
+    ASSERT_EQ(translation.links.size(), 1u);
+    const TextLink& link = translation.links[0];
+    EXPECT_EQ(shown.substr(link.start, link.end - link.start), GetParam().linkText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LineEnds, HtmlLineEndTest,
+    ::testing::Values(LineEndCase{"crlf", "one\r\ntwo\r\n<a href='x'>link</a>"},
+                      LineEndCase{"lone_cr", "one\rtwo <a href='x'>link</a>"},
+                      LineEndCase{"cr_entity", "one&#13;\n<a href='x'>link</a>\r\n"},
+                      LineEndCase{"inside_link", "a\r\n<a href='x'>li\r\nnk</a>", "li\nnk"},
+                      LineEndCase{"cr_before_tag", "a\r<b>\nb</b> <a href='x'>link</a>"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(HtmlMarkupTest, PlainTextAndEscapingRoundTrip) {
     EXPECT_EQ(HtmlMarkup::plainText("<font size='-20'>Thank you,<br>Ann</font>"),
               "Thank you,\nAnn");

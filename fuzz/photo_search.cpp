@@ -1,0 +1,18 @@
+// The image-search answer of the photo road: any text reads as found or not found, and only a
+// safe id leaves it for a record URL.
+
+#include "fuzz/support/FuzzInput.h"
+#include "main/PhotoSearchAnswer.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    RecognitionMatch match = PhotoSearchAnswer::read(fuzz::text(data, size));
+    if (!match.found) return 0;
+    const std::string id = PhotoSearchAnswer::idAfterDash(match.id);
+    if (PhotoSearchAnswer::isSafeId(id)) {
+        for (char c : id)
+            fuzz::check((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                            (c >= '0' && c <= '9') || c == '_',
+                        "a safe id holds letters, digits and _ only");
+    }
+    return 0;
+}

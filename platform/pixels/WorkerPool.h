@@ -1,0 +1,38 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace platform {
+
+// A few threads for picture work (decoding, reducing, cropping) away from the UI thread. Jobs
+// touch only what they are given; their results go back to the UI thread through the code
+// that posted them.
+class WorkerPool {
+public:
+    explicit WorkerPool(unsigned threads);
+    ~WorkerPool();
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    // The pool for pictures: one thread per core, the UI thread's own excepted, at most four.
+    static WorkerPool& pictures();
+
+    void post(std::function<void()> job);
+    unsigned threadCount() const { return static_cast<unsigned>(threads_.size()); }
+
+private:
+    void run();
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> jobs_;
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
+};
+
+}  // namespace platform

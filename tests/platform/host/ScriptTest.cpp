@@ -1,0 +1,75 @@
+#include "platform/host/Script.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace platform {
+namespace {
+
+using Kind = ScriptStep::Kind;
+
+TEST(Script, ReadsStepsInOrderWithTheirLinesAndSkipsCommentsAndBlanks) {
+    std::string error;
+    auto script = Script::parse(
+        "# a comment\n"
+        "open easelry://type=shareMap&id=12\n"
+        "position 40.7,-74.0\n"
+        "reset\n"
+        "inject {\"route\":\"about\",\"kind\":\"delay\",\"ms\":300}\n"
+        "\n"
+        "wait-for Home\n"
+        "  wait-for 800 2 GALLERIES  \n"
+        "tap-text MY  PROFILE\n"
+        "snapshot home.png references/home.png\n",
+        "x.journey", error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->openLink, "easelry://type=shareMap&id=12");
+    EXPECT_EQ(script->position, "40.7,-74.0");
+    ASSERT_EQ(script->controls.size(), 2u);
+    EXPECT_EQ(script->controls[0].route, "reset");
+    EXPECT_EQ(script->controls[1].body, "{\"route\":\"about\",\"kind\":\"delay\",\"ms\":300}");
+    ASSERT_EQ(script->steps.size(), 4u);
+    EXPECT_EQ(script->steps[0].kind, Kind::WaitFor);
+    EXPECT_EQ(script->steps[0].numbers, std::vector<double>{Script::WAIT_FOR_DEFAULT_MS});
+    EXPECT_EQ(script->steps[0].line, 7);
+    // A first number is the time limit; the text keeps its inner blanks.
+    EXPECT_EQ(script->steps[1].numbers, std::vector<double>{800});
+    EXPECT_EQ(script->steps[1].text, "2 GALLERIES");
+    EXPECT_EQ(script->steps[1].source, "wait-for 800 2 GALLERIES");
+    EXPECT_EQ(script->steps[2].text, "MY  PROFILE");
+    EXPECT_EQ(script->steps[3].text, "home.png");
+    EXPECT_EQ(script->steps[3].reference, "references/home.png");
+}
+
+struct BadLine {
+    const char* name;
+    const char* text;
+    const char* problem;
+};
+
+class ScriptBadLines : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(ScriptBadLines, AreRefusedWithTheirLine) {
+    std::string error;
+    EXPECT_FALSE(Script::parse(std::string("wait 10\n") + GetParam().text, "x.journey", error));
+    EXPECT_EQ(error, std::string("x.journey:2: ") + GetParam().problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ScriptBadLines,
+    ::testing::Values(BadLine{"UnknownStep", "tapp 1 2", "no step is called \"tapp\""},
+                      BadLine{"TooFewNumbers", "tap 10", "tap needs 2 numbers"},
+                      BadLine{"NotANumber", "drag 1 2 3 4 fast", "drag \"fast\" is not a number"},
+                      BadLine{"NegativeTime", "wait -5", "wait needs numbers of 0 or more"},
+                      BadLine{"MissingText", "expect-text", "expect-text needs a text"},
+                      BadLine{"WaitForNothing", "wait-for", "wait-for needs a text"},
+                      BadLine{"RelaunchTakesNothing", "relaunch now",
+                              "relaunch takes nothing after it"},
+                      BadLine{"SnapshotTakesTwoWords", "snapshot a.png b.png c.png",
+                              "snapshot takes a file and at most a reference picture"},
+                      BadLine{"SettingAfterAStep", "reset", "reset belongs before the first step"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace platform
