@@ -61,7 +61,7 @@ void PremiumInfo::showFlow(double delay, bool skipFirst, bool noNext) {
         auto operation = finalOperation_;
         operation();
     }
-    BMEvent event(STEPS_COMPLETED, BMParams());
+    BMEvent event(BMEvent::STEPS_COMPLETED, BMParams());
     dispatchEvent(event);
 }
 

@@ -15,7 +15,6 @@
 class PremiumInfo : public StandInOverlay {
 public:
     static constexpr double WAITING_ALPHA = 0.5;
-    static constexpr const char* STEPS_COMPLETED = "steps-completed";
 
     PremiumInfo();
 
