@@ -1,12 +1,14 @@
 #include "main/lx/ShellClasses.h"
 
 #include "main/lx/AccountClasses.h"
+#include "main/lx/PurchaseClasses.h"
 #include "main/lx/ToolkitBaseClasses.h"
 #include "main/lx/ToolkitWidgetClasses.h"
 
 #include <string>
 #include <vector>
 
+#include "main/lx/GalleriesMapExternalTabs.h"
 #include "main/lx/IndexLX.h"
 #include "main/lx/InquiryListPoint.h"
 #include "main/lx/InterestedPanel.h"
@@ -37,7 +39,6 @@ const std::vector<Binding>& standIns() {
                                                   {"SearchInfo", true},
                                                   {"Tours", true},
                                                   {"Search2", true},
-                                                  {"GalleriesMap", true},
                                                   {"NotesList", true},
                                                   {"GalleriesNearWin", true},
                                                   {"More", true},
@@ -70,6 +71,7 @@ void ShellClasses::registerAll(platform::DesignLibrary& library) {
     ToolkitBaseClasses::registerAll(library);
     ToolkitWidgetClasses::registerAll(library);
     AccountClasses::registerAll(library);
+    PurchaseClasses::registerAll(library);
     bind<IndexLX>(library, "IndexLX");
     bind<MainLX>(library, "MainLX");
     bind<TopLX>(library, "TopLX");
@@ -96,6 +98,7 @@ void ShellClasses::registerAll(platform::DesignLibrary& library) {
     bind<Tours>(library, "Tours");
     bind<Search2>(library, "Search2");
     bind<GalleriesMap>(library, "GalleriesMap");
+    bind<GalleriesMapExternalTabs>(library, "GalleriesMapExternalTabs");
     bind<NotesList>(library, "NotesList");
     bind<GalleriesNearWin>(library, "GalleriesNearWin");
     bind<More>(library, "More");

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <any>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "main/lx/ExhibitInfo.h"
+#include "main/lx/PremiumInfo.h"
 #include "platform/data/JsonValue.h"
 
 class InterestedPanel;
@@ -15,7 +17,7 @@ class WorkInfoWin;
 // and share controls, with a magnifier over the panel's right end. The inquiry panel slides up
 // over the page; the description opens in its pop-up. Like and unlike are sent from here; the
 // rest is reported to the controller. Note and inquiry go through the buyer-questions gate.
-class WorkInfo : public ExhibitInfo {
+class WorkInfo : public ExhibitInfo, public FinalExecutionTarget {
 public:
     static constexpr std::uint32_t BUSY_TINT = 0x9C9C9C;
     static constexpr std::uint32_t ACCENT_TINT = 0xF15B29;
@@ -35,6 +37,8 @@ public:
     void reset() override;
     void openNotes();
     void interestedIn();
+    // The gate's deferred note or inquiry, once the questions are answered.
+    void callByName(const std::string& method, const std::any* arg) override;
     void init(double width, double height, double visibleHeight, double scale) override;
 
     const platform::JsonValue& source() const { return sourceConf; }

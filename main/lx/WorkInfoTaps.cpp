@@ -73,8 +73,9 @@ void WorkInfo::handleTap(const std::shared_ptr<DisplayObject>& control) {
             inquiry ? openNotes() : interestedIn();
             return;
         }
-        gate->setFinalExecution(inquiry ? "openNotes" : "interestedIn",
-                                [this, inquiry] { inquiry ? openNotes() : interestedIn(); });
+        auto self = std::dynamic_pointer_cast<WorkInfo>(shared_from_this());
+        gate->setFinalExecution(std::static_pointer_cast<FinalExecutionTarget>(self),
+                                inquiry ? "openNotes" : "interestedIn");
         showFlow();
     }
 }
@@ -84,6 +85,14 @@ void WorkInfo::showFlow() {
     auto gate = PremiumInfo::getInstance();
     gate->buildFlow(item["title"].asString(), item["artist"]["name"].asString());
     gate->showFlow();
+}
+
+void WorkInfo::callByName(const std::string& method, const std::any*) {
+    if (method == "openNotes") {
+        openNotes();
+    } else if (method == "interestedIn") {
+        interestedIn();
+    }
 }
 
 void WorkInfo::openNotes() {

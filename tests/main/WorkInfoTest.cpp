@@ -2,16 +2,20 @@
 // the recognition id fix and the buyer-questions gate in front of note and inquiry.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 
 #include "main/lx/IndexLX.h"
 #include "main/lx/InterestedPanel.h"
 #include "main/lx/PremiumInfo.h"
 #include "main/lx/WorkInfoWin.h"
+#include "platform/data/XmlDocument.h"
 #include "platform/design/DesignChild.h"
 #include "platform/design/DesignLibrary.h"
 #include "platform/display/Tint.h"
+#include "platform/net/FakeHttpTransport.h"
 #include "tests/main/DetailPageFixture.h"
+#include "tests/main/RecordingPremiumViews.h"
 #include "ui/ImagesLoader.h"
 
 namespace detailtest {
@@ -21,9 +25,40 @@ using platform::JsonValue;
 
 constexpr const char* kLike = "http://demo.test/artworks/501/like/";
 constexpr const char* kUnlike = "http://demo.test/artworks/501/unlike/";
+constexpr const char* kQuestions = "http://demo.test/buyerquestions";
+constexpr const char* kPurchases = R"(<purchases>
+  <flow><hello>Thank for your interest in [work] by [artist]</hello></flow>
+  <get-questions>[server-url]/buyerquestions</get-questions>
+  <set-answer>http://demo.test/buyerquestions/[question-id]?token=[token]</set-answer>
+  <fix-answers>http://demo.test/buyerquestions/finish?token=[token]</fix-answers>
+</purchases>)";
+constexpr const char* kOneQuestion =
+    R"({"questions":[{"id":7,"title":"Q7","multiple":false,"answers":[{"id":71,"title":"A"}]}]})";
 
 class WorkPage : public DetailPageFixture {
 protected:
+    // The real gate with its pages as a log; no load is sent yet, so its buttons stay dim.
+    std::shared_ptr<PremiumInfo> gate() {
+        auto held = PremiumInfo::getInstance();
+        if (!views) {
+            views = std::make_shared<premiumtest::RecordingPremiumViews>(held.get());
+            held->setViews(views);
+        }
+        return held;
+    }
+    // The gate's first load for this user, answered with the body.
+    void answerGate(const std::string& body = "[]") {
+        if (!purchases) purchases = platform::XmlDocument::parse(kPurchases);
+        serve(kQuestions, body, 200, 1);
+        gate()->setConfig("http://demo.test", purchases->root());
+        settle();
+    }
+    // The open question answered, the server saying the questions are done.
+    void finishQuestions() {
+        serve("http://demo.test/buyerquestions/7", R"({"data":"OK"})", 200, 1);
+        gate()->questionAnswered(7, 71);
+        settle();
+    }
     std::shared_ptr<WorkInfo> showing(const std::string& changes = "{}",
                                       const JsonValue& source = workSource()) {
         serve(kWorkUrl, workAnswer(changes));
@@ -59,6 +94,9 @@ protected:
                                         "icon_mc");
         return icon->colorTransform() == platform::ColorTransform();
     }
+
+    std::optional<platform::XmlDocument> purchases;
+    std::shared_ptr<premiumtest::RecordingPremiumViews> views;
 };
 
 TEST_F(WorkPage, TheRecordFillsThePanelCoversTheAreaAndLogsOneVisit) {
@@ -197,6 +235,7 @@ protected:
 TEST_P(WorkTaps, EachControlReportsWhatItLeadsTo) {
     const TapCase& c = GetParam();
     if (c.signedIn) IndexLX::TOKEN = "tok";
+    answerGate();
     auto page = showing();
     tapPart(*control(*page, c.control));
     EXPECT_EQ(typedSelects(), c.selects);
@@ -374,33 +413,48 @@ TEST_F(WorkPage, TheArtHuntReportNeedsATitle) {
 
 TEST_F(WorkPage, TheGatePendingDimsNoteAndInquiryThenRunsTheChosenOperation) {
     IndexLX::TOKEN = "tok";
-    PremiumInfo::getInstance()->holdFirstAnswer();
+    gate();
     auto page = showing();
-    EXPECT_DOUBLE_EQ(page->btn3->alpha(), PremiumInfo::WAITING_ALPHA);
-    EXPECT_DOUBLE_EQ(page->btn4->alpha(), PremiumInfo::WAITING_ALPHA);
+    EXPECT_DOUBLE_EQ(page->btn3->alpha(), 0.5);
+    EXPECT_DOUBLE_EQ(page->btn4->alpha(), 0.5);
     tapPart(*page->btn4);
     EXPECT_FALSE(page->notes_mc->isOpen());
+    EXPECT_EQ(views->take(), "");
     // Answered with questions left: the flow first, then the inquiry panel.
-    PremiumInfo::getInstance()->answer(false);
+    answerGate(kOneQuestion);
     EXPECT_DOUBLE_EQ(page->btn4->alpha(), 1);
     tapPart(*page->btn4);
-    auto gate = PremiumInfo::getInstance();
-    EXPECT_EQ(gate->callsOf("setFinalExecution"),
-              std::vector<std::string>{"setFinalExecution(openNotes)"});
-    EXPECT_EQ(gate->callsOf("buildFlow"),
-              std::vector<std::string>{"buildFlow(Blue Interior,Mara Quell)"});
+    EXPECT_EQ(views->take(), "buildFlow Blue Interior/Mara Quell, showFlow");
+    EXPECT_FALSE(page->notes_mc->isOpen());
+    gate()->flowCompleted();
+    EXPECT_EQ(views->take(), "question 7");
+    finishQuestions();
     EXPECT_TRUE(page->notes_mc->isOpen());
+    EXPECT_TRUE(gate()->checkQuestionsAnswered());
     page->closePopups();
+    EXPECT_FALSE(page->notes_mc->isOpen());
+}
+
+TEST_F(WorkPage, ANoteDeferredByTheGateIsReportedOnceTheQuestionsAreDone) {
+    IndexLX::TOKEN = "tok";
+    answerGate(kOneQuestion);
+    auto page = showing();
+    tapPart(*page->btn3);
+    EXPECT_TRUE(typedSelects().empty());
+    gate()->flowCompleted();
+    finishQuestions();
+    EXPECT_EQ(typedSelects(), std::vector<std::string>{described(kNote)});
     EXPECT_FALSE(page->notes_mc->isOpen());
 }
 
 TEST_F(WorkPage, AnsweredQuestionsOpenTheInquiryPanelDirectlyAndHidingClosesIt) {
     IndexLX::TOKEN = "tok";
+    answerGate();
     auto page = showing();
     tapPart(*page->btn4);
     EXPECT_TRUE(page->notes_mc->isOpen());
     EXPECT_DOUBLE_EQ(page->notes_mc->y(), page->notes_mc->startY());
-    EXPECT_TRUE(PremiumInfo::getInstance()->callsOf("showFlow").empty());
+    EXPECT_EQ(views->take(), "") << "no flow shown";
     ASSERT_TRUE(page->notes_mc->input_mc);
     page->hideMe();
     EXPECT_FALSE(page->notes_mc->isOpen());
@@ -409,6 +463,7 @@ TEST_F(WorkPage, AnsweredQuestionsOpenTheInquiryPanelDirectlyAndHidingClosesIt) 
 
 TEST_F(WorkPage, DrawsTheLikedPageItsDescriptionAndTheInquiryPanel) {
     IndexLX::TOKEN = "tok";
+    answerGate();
     auto page = showing(R"({"liked":1})");
     const std::string dir = std::string(EASELRY_BINARY_DIR) + "/";
     ASSERT_TRUE(host.snapshot(dir + "artwork-liked.png"));
