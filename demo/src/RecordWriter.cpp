@@ -221,7 +221,10 @@ Json RecordWriter::tourAnswer(const Tour& tour) const {
             galleries.push_back(entry);
         }
     }
-    return Json{{"code", 200}, {"data", data}, {"exhibits", exhibits}, {"galleries", galleries}};
+    // The tour page reads both lists from the record itself.
+    data["exhibits"] = exhibits;
+    data["galleries"] = galleries;
+    return Json{{"code", 200}, {"data", data}};
 }
 
 Json RecordWriter::coordinates(const Gallery& gallery) const {

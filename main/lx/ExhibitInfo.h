@@ -97,6 +97,12 @@ protected:
     void tintLikeIcon(bool liked);
     void mUp(platform::PointerEvent* event) override;
 
+    // A visible part whose shape is under the stage point.
+    static bool hits(const std::shared_ptr<platform::DisplayObject>& part,
+                     const platform::Point& point);
+    // An action answer whose JSON `data` is "OK": in any letter case, or exactly when strict.
+    static bool answeredOk(const std::string& body, bool strict = false);
+
     // Whether the last answer has a `data` member, shown or not.
     bool recordHeld() const { return _data.has("data"); }
     platform::JsonValue record() const { return _data["data"]; }

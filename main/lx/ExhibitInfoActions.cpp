@@ -18,24 +18,24 @@ using platform::JsonValue;
 
 namespace {
 
-bool hits(const std::shared_ptr<DisplayObject>& part, const platform::Point& point) {
-    return part && part->visible() &&
-           part->hitTestPoint(point.x, point.y, platform::HitTest::Shape);
-}
-
-// The action answers accept "OK" in any letter case; anything else, a body that is not JSON
-// included, is a refusal.
-bool answeredOk(const std::string& body) {
-    std::optional<JsonValue> answer = JsonValue::parse(body);
-    if (!answer || !(*answer)["data"].isString()) return false;
-    return platform::text::TextCase::upper((*answer)["data"].asString()) == "OK";
-}
-
 bool present(const JsonValue& value) {
     return !value.isNull();
 }
 
 }  // namespace
+
+bool ExhibitInfo::hits(const std::shared_ptr<DisplayObject>& part, const platform::Point& point) {
+    return part && part->visible() &&
+           part->hitTestPoint(point.x, point.y, platform::HitTest::Shape);
+}
+
+// Anything but "OK", a body that is not JSON included, is a refusal.
+bool ExhibitInfo::answeredOk(const std::string& body, bool strict) {
+    std::optional<JsonValue> answer = JsonValue::parse(body);
+    if (!answer || !(*answer)["data"].isString()) return false;
+    const std::string data = (*answer)["data"].asString();
+    return (strict ? data : platform::text::TextCase::upper(data)) == "OK";
+}
 
 std::shared_ptr<DisplayObject> ExhibitInfo::findButton() {
     if (auto found = Home::findButton()) return found;

@@ -108,6 +108,7 @@ protected:
     static void showFrame(platform::DisplayObject* object, int frame);
     // The URL of the current record's picture: image.src, a text image, or data[0].image.
     std::string pictureUrl() const;
+    void stopListeningToPictures();
     // The older home's welcome pop-up, for the designs that hold one: moved over the page at
     // the layout pass, filled from a successful answer and laid out by the subclass's hooks.
     void hostPopup();
@@ -143,7 +144,6 @@ protected:
 private:
     void sendRecordRequest();
     void listenToPictures();
-    void stopListeningToPictures();
     void startPicture(const platform::JsonValue& record);
     std::shared_ptr<platform::DisplayObject> sliderZoneAt(const platform::Point& stage) const;
 

@@ -11,6 +11,7 @@
 #include "main/lx/GalleriesMapExternalTabs.h"
 #include "main/lx/IndexLX.h"
 #include "main/lx/InquiryListPoint.h"
+#include "main/lx/InterestedPanel.h"
 #include "main/lx/MainLX.h"
 #include "main/lx/MyInquiriesList.h"
 #include "main/lx/MyTourList.h"
@@ -30,7 +31,6 @@ const std::vector<Binding>& standIns() {
                                                   {"ObjectsListWithTabs", true},
                                                   {"GalleryHome", true},
                                                   {"ObjectsList", true},
-                                                  {"WorkInfo", true},
                                                   {"CalendarList", true},
                                                   {"GuestbookWin", true},
                                                   {"Profile", true},
@@ -88,6 +88,7 @@ void ShellClasses::registerAll(platform::DesignLibrary& library) {
     bind<ExhibitInfo>(library, "ExhibitInfo");
     bind<GalleryInfo>(library, "GalleryInfo");
     bind<WorkInfo>(library, "WorkInfo");
+    bind<InterestedPanel>(library, "InterestedPanel");
     bind<CalendarList>(library, "CalendarList");
     bind<GuestbookWin>(library, "GuestbookWin");
     bind<Profile>(library, "Profile");

@@ -200,5 +200,19 @@ TEST_F(PagingTest, ListFiltersNarrowArtworksAndArtists) {
         EXPECT_EQ(catalogue().artwork(id)->gallery, 3);
 }
 
+TEST_F(PagingTest, ATourRecordHoldsItsExhibitsAndGalleriesInsideData) {
+    for (const char* target : {"/api/tours/2/", "/api/tours/-1/"}) {
+        const Json answer = json(get(target));
+        ASSERT_TRUE(answer.contains("data")) << target;
+        EXPECT_FALSE(answer.contains("exhibits")) << target;
+        EXPECT_FALSE(answer.contains("galleries")) << target;
+        EXPECT_TRUE(answer["data"]["exhibits"].is_array()) << target;
+        EXPECT_TRUE(answer["data"]["galleries"].is_array()) << target;
+        EXPECT_EQ(answer["data"]["exhibits"].size(),
+                  answer["data"]["total_exhibits"].get<std::size_t>())
+            << target;
+    }
+}
+
 }  // namespace
 }  // namespace demo::testing

@@ -5,6 +5,7 @@
 #include "main/FlurryAnalytics.h"
 #include "main/lx/GalleryInfo.h"
 #include "main/lx/IndexLX.h"
+#include "main/lx/PremiumInfo.h"
 #include "main/lx/ShellClasses.h"
 #include "platform/design/DesignLibrary.h"
 #include "platform/device/Services.h"
@@ -61,10 +62,30 @@ std::string artistAnswer(const std::string& changes) {
                        changes);
 }
 
+std::string workAnswer(const std::string& changes) {
+    return withChanges(R"({"id":501,"title":"Blue Interior",
+        "image":{"src":"http://demo.test/img/aw501.jpg","original":"http://demo.test/img/aw501-full.jpg"},
+        "artist":{"id":201,"name":"Mara Quell"},"gallery":{"id":3,"title":"North Hall Gallery"},
+        "liked":0,"description":"<p>Oil on linen, 2025, 30 × 40 cm.</p>"})",
+                       changes);
+}
+
+JsonValue workSource(const std::string& changes) {
+    JsonValue source = json(R"({"path":"http://demo.test/artworks/501/","work-id":501,
+        "note-path":"http://demo.test/artworks/[id]/notes/",
+        "like-path":"http://demo.test/artworks/[id]/like/",
+        "unlike-path":"http://demo.test/artworks/[id]/unlike/",
+        "interested-path":"http://demo.test/artworks/[id]/inquiries/"})");
+    for (const auto& [key, value] : json(changes).members())
+        source.set(key, value);
+    return source;
+}
+
 void DetailPageFixture::SetUp() {
     platform::FrameLoop::instance().reset();
     platform::Tween::killAll();
     IndexLX::resetState();
+    PremiumInfo::dropInstance();
     services = platform::HeadlessServices::install();
     FlurryAnalytics::dropInstance();
     FlurryAnalytics::getInstance();
@@ -85,6 +106,7 @@ void DetailPageFixture::TearDown() {
     platform::Tween::killAll();
     platform::FrameLoop::instance().reset();
     FlurryAnalytics::dropInstance();
+    PremiumInfo::dropInstance();
     IndexLX::resetState();
     platform::Services::reset();
 }
@@ -108,6 +130,10 @@ std::shared_ptr<ExhibitInfo> DetailPageFixture::exhibitPage() {
 }
 
 template std::shared_ptr<GalleryInfo> DetailPageFixture::makePage<GalleryInfo>(const char*);
+
+std::shared_ptr<WorkInfo> DetailPageFixture::workPage(const char* symbol) {
+    return makePage<WorkInfo>(symbol);
+}
 
 std::shared_ptr<ArtistInfo> DetailPageFixture::artistPage() {
     return makePage<ArtistInfo>("ArtistInfo");
@@ -179,5 +205,6 @@ std::vector<std::string> DetailPageFixture::loggedEvents() const {
 
 template std::shared_ptr<ExhibitInfo> DetailPageFixture::makePage<ExhibitInfo>(const char*);
 template std::shared_ptr<ArtistInfo> DetailPageFixture::makePage<ArtistInfo>(const char*);
+template std::shared_ptr<WorkInfo> DetailPageFixture::makePage<WorkInfo>(const char*);
 
 }  // namespace detailtest

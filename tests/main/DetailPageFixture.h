@@ -8,6 +8,7 @@
 #include "main/BMEvent.h"
 #include "main/lx/ArtistInfo.h"
 #include "main/lx/ExhibitInfo.h"
+#include "main/lx/WorkInfo.h"
 #include "platform/data/JsonValue.h"
 #include "platform/device/HeadlessServices.h"
 #include "platform/host/HeadlessHost.h"
@@ -26,6 +27,11 @@ constexpr const char* kRemoveUrl = "http://demo.test/exhibits/[id]/remove-from-m
 // The exhibit record of the wire contract's example, as an answer.
 std::string exhibitAnswer(const std::string& changes = "{}");
 std::string artistAnswer(const std::string& changes = "{}");
+constexpr const char* kWorkUrl = "http://demo.test/artworks/501/";
+constexpr const char* kWorkPictureUrl = "http://demo.test/img/aw501.jpg";
+std::string workAnswer(const std::string& changes = "{}");
+// The controller's source of the artwork page for kWorkUrl, id 501, with the changes set.
+platform::JsonValue workSource(const std::string& changes = "{}");
 // An answer with `data` = the object given.
 std::string answerWith(const platform::JsonValue& data, int code = 200);
 platform::JsonValue json(const std::string& text);
@@ -42,6 +48,7 @@ protected:
     std::shared_ptr<T> makePage(const char* symbol);
     std::shared_ptr<ExhibitInfo> exhibitPage();
     std::shared_ptr<ArtistInfo> artistPage();
+    std::shared_ptr<WorkInfo> workPage(const char* symbol = "WorkInfo");
 
     void serve(const std::string& url, const std::string& body, int status = 200, int times = 0);
     void servePicture(const std::string& url, int width, int height);
