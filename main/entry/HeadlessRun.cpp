@@ -16,6 +16,7 @@
 #include "platform/device/Application.h"
 #include "platform/device/DesktopShareSheet.h"
 #include "platform/device/HeadlessServices.h"
+#include "platform/device/MapViewDesktop.h"
 #include "platform/device/Services.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/ScriptRunner.h"
@@ -66,6 +67,10 @@ struct HeadlessApp {
         if (!device.openLink.empty()) {
             services.application->invoke(platform::Application::linkArguments(device.openLink));
         }
+        // The map is drawn on the stage, as on the desktop, so snapshots show it.
+        auto mapView = std::make_shared<platform::MapViewDesktop>(host.stagePointer());
+        mapView->setUserPosition(device.position);
+        platform::Services::setMapView(mapView);
         if (device.position) {
             positionFeed =
                 std::make_unique<FixedPositionFeed>(services.geolocation, *device.position);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "main/lx/GalleriesMapExternalTabs.h"
 #include "main/lx/IndexLX.h"
 #include "main/lx/InquiryListPoint.h"
 #include "main/lx/MainLX.h"
@@ -37,7 +38,6 @@ const std::vector<Binding>& standIns() {
                                                   {"SearchInfo", true},
                                                   {"Tours", true},
                                                   {"Search2", true},
-                                                  {"GalleriesMap", true},
                                                   {"NotesList", true},
                                                   {"GalleriesNearWin", true},
                                                   {"More", true},
@@ -95,6 +95,7 @@ void ShellClasses::registerAll(platform::DesignLibrary& library) {
     bind<Tours>(library, "Tours");
     bind<Search2>(library, "Search2");
     bind<GalleriesMap>(library, "GalleriesMap");
+    bind<GalleriesMapExternalTabs>(library, "GalleriesMapExternalTabs");
     bind<NotesList>(library, "NotesList");
     bind<GalleriesNearWin>(library, "GalleriesNearWin");
     bind<More>(library, "More");

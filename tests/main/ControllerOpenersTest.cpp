@@ -6,6 +6,7 @@
 
 #include "main/ConfigDocument.h"
 #include "main/lx/ExhibitInfo.h"
+#include "main/lx/GalleriesMap.h"
 #include "main/lx/PageId.h"
 #include "platform/device/HeadlessAnalytics.h"
 #include "tests/main/ShellFixture.h"
@@ -32,6 +33,8 @@ protected:
             state += ", " + std::to_string(log->calls().size()) + " calls";
         if (auto* detail = dynamic_cast<ExhibitInfo*>(shown))
             state += ", " + detail->url() + (detail->loading() ? " loading" : "");
+        if (auto* map = dynamic_cast<GalleriesMap*>(shown))
+            state += ", tab " + std::to_string(map->section()) + (map->loading() ? " loading" : "");
         return state;
     }
 };

@@ -203,12 +203,14 @@ TEST_F(DetailDemo, ALikeRefusedOrDroppedRevertsTheButton) {
 
 TEST_F(DetailDemo, ARemovalReachesTheMapPage) {
     IndexLX::TOKEN = login("ann@example.org", "gallery42");
+    // The map page was left on My maps (the tab set alone: no load).
+    controller().mapPage()->gtabs_mc->setId(2);
     openExhibit(101);
     ASSERT_TRUE(exhibit().removeFromMap_btn->visible());
     tapPart(*exhibit().removeFromMap_btn);
     ASSERT_TRUE(waitFor([&] { return exhibit().addToMap_btn->visible(); }));
     EXPECT_FALSE(exhibit().removeFromMap_btn->visible());
-    EXPECT_EQ(controller().mapPage()->callsOf("updateMarkers").size(), 1u);
+    EXPECT_TRUE(controller().mapPage()->needsUpdate()) << "My maps reloads when shown again";
     for (const auto& map : state(42)["maps"].elements())
         for (const auto& id : map["exhibits"].elements())
             EXPECT_NE(id.asInt(), 101);

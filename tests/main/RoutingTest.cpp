@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/device/MapView.h"
+#include "platform/device/Services.h"
+
 #include <climits>
 #include <functional>
 #include <string>
@@ -107,8 +110,7 @@ TEST_F(Routing, HomeScreenButtonsAndTiles) {
          "build(<calendar>,)"},
         {"features is a placeholder", home, pointSelect, REPORT(R"({"id": "4"})"), PageId::HOME,
          kAny, ""},
-        {"map", home, pointSelect, REPORT(R"({"id": "5"})"), PageId::MAP, none,
-         "setState(regular-state)"},
+        {"map", home, pointSelect, REPORT(R"({"id": "5"})"), PageId::MAP, none, ""},
         {"gallery directory", home, pointSelect, REPORT(R"({"id": "6"})"), PageId::GALLERIES, none,
          "build(<galleries-directory-list>,galleries,middle-align)"},
         {"art hunt, signed in", home, pointSelect, REPORT(R"({"id": "7"})"), PageId::ARTHUNT, none,
@@ -338,8 +340,7 @@ TEST_F(Routing, ListsByTheirType) {
          REPORT(R"({"type": "my-tour", "data": {"fullData": {"id": 6}}})"), PageId::EXHIBIT_INFO,
          PageId::MY_TOUR, ""},
         {"my tour's map button", myTour, BMEvent::PIN_SELECT,
-         REPORT(R"({"type": "my-tour", "id": -1, "data": {}})"), PageId::MAP, PageId::MY_TOUR,
-         "setSection(2)"},
+         REPORT(R"({"type": "my-tour", "id": -1, "data": {}})"), PageId::MAP, PageId::MY_TOUR, ""},
         {"features are a placeholder", works, pointSelect,
          REPORT(R"({"type": "features", "data": {"pointPath": "http://f/1/"}})"), PageId::HOME,
          kAny, ""},
@@ -503,16 +504,16 @@ TEST_F(Routing, OtherReportsOfThePages) {
                                         "build(<map>,false)", "showMe(0)"}));
     c.mapPage()->dispatchEvent(BMEvent(
         BMEvent::POINTS_SELECT, params(R"({"type": "exhibits-list", "id": 12, "title": "Mine"})")));
-    EXPECT_EQ(c.mapPage()->callsOf("hideMap").size(), 1u);
+    EXPECT_TRUE(c.mapPage()->hidden()) << "the editor shows over the map page";
+    EXPECT_FALSE(platform::Services::mapView()->visible());
     EXPECT_EQ(c.mapSelector()->callsOf("showExhibits").back(),
               R"(showExhibits({"id":12,"title":"Mine"}))");
 
     c.exhibitInfoPage()->dispatchEvent(BMEvent(BMEvent::MAP_LOADED, BMParams()));
     c.mapSelector()->dispatchEvent(BMEvent(BMEvent::INFO_CHANGED, BMParams()));
-    EXPECT_EQ(c.mapPage()->callsOf("updateMarkers").size(), 1u);
-    EXPECT_EQ(c.mapPage()->callsOf("customMapsChanged").size(), 1u);
+    EXPECT_FALSE(c.mapPage()->needsUpdate()) << "only My maps goes stale";
     c.mapSelector()->dispatchEvent(BMEvent(BMEvent::WIN_CLOSE, BMParams()));
-    EXPECT_TRUE(c.mapPage()->callsOf("showMap").empty()) << "the map is not on screen";
+    EXPECT_TRUE(c.mapPage()->hidden()) << "the map is not on screen";
 
     c.galleryHomePage()->dispatchEvent(
         BMEvent(BMEvent::INFO_LOADED, params(R"({"id": 4, "liked": true})")));
