@@ -1,6 +1,7 @@
 #include "main/lx/ShellClasses.h"
 
 #include "main/lx/AccountClasses.h"
+#include "main/lx/PurchaseClasses.h"
 #include "main/lx/ToolkitBaseClasses.h"
 #include "main/lx/ToolkitWidgetClasses.h"
 
@@ -70,6 +71,7 @@ void ShellClasses::registerAll(platform::DesignLibrary& library) {
     ToolkitBaseClasses::registerAll(library);
     ToolkitWidgetClasses::registerAll(library);
     AccountClasses::registerAll(library);
+    PurchaseClasses::registerAll(library);
     bind<IndexLX>(library, "IndexLX");
     bind<MainLX>(library, "MainLX");
     bind<TopLX>(library, "TopLX");

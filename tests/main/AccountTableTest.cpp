@@ -2,6 +2,8 @@
 // the log-in answer, the field check, the phases and the remembered log-in's stores.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "main/DeploymentSettings.h"
 #include "main/lx/LoginAnswer.h"
 #include "main/lx/PageId.h"
@@ -262,7 +264,11 @@ TEST_P(AccountFieldCheck, PasswordsThatDifferAreNeverSent) {
             FakeHttpResponse::answer(200, kAccepted, {{"application-version", "1.0.9"}}));
     tapButton("regSubmit_btn");
     host.advance(200);
-    EXPECT_EQ(fake.requests().size() == 1, test.sent);
+    // After an accepted registration the buyer questions are loaded too: count the sign-ups.
+    const auto signUps = std::count_if(
+        fake.requests().begin(), fake.requests().end(),
+        [](const auto& sent) { return sent.url.find("/register/") != std::string::npos; });
+    EXPECT_EQ(signUps == 1, test.sent);
     if (!test.sent) {
         ASSERT_TRUE(lastAlert());
         EXPECT_EQ(lastAlert()->title, "Password error");

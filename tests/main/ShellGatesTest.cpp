@@ -10,6 +10,7 @@
 #include "platform/device/HeadlessAnalytics.h"
 #include "platform/device/HeadlessRatingPrompt.h"
 #include "platform/time/WallClock.h"
+#include "tests/main/RecordingPremiumViews.h"
 #include "tests/main/ShellFixture.h"
 #include "tests/support/CaseName.h"
 
@@ -127,11 +128,13 @@ TEST_F(ShellGates, ALinkAtStartUpIsCarriedOutOnceHomeHasBeenShown) {
 TEST_F(ShellGates, AHeldLinkWaitsForTheGateAndForAnAcceptedVersion) {
     startToHome();
     settle();
-    PremiumInfo::getInstance()->setInFlow(true);
+    auto views = std::make_shared<premiumtest::RecordingPremiumViews>();
+    PremiumInfo::getInstance()->setViews(views);
+    views->flowOn = true;
     link("easelry://type=shareMap&id=5");
     EXPECT_EQ(controller().hscroll(), PageId::HOME);
     EXPECT_TRUE(controller().pending().isPending());
-    PremiumInfo::getInstance()->setInFlow(false);
+    views->flowOn = false;
     versionReport("0.1");
     settle();
     PremiumInfo::getInstance()->dispatchEvent(BMEvent(BMEvent::STEPS_COMPLETED, BMParams()));
