@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/time/WallClock.h"
+#include "tests/support/CaseName.h"
 #include "tests/ui/PinnedClock.h"
 
 using platform::WallClock;
@@ -23,6 +24,7 @@ LocalReading read(std::int64_t date) {
 }
 
 struct ServerDateCase {
+    const char* name;
     const char* text;
     const char* string;
     const char* time;
@@ -51,22 +53,27 @@ TEST_P(DateInfoServerDate, FillsStringTimeAndDate) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, DateInfoServerDate,
-    testing::Values(ServerDateCase{"2020-03-04", "Wed 4 Mar", "", 0, 0},
-                    ServerDateCase{"2020-03-04 18:05:09", "Wed 4 Mar 18:05", "18:05", 18, 5},
-                    ServerDateCase{"2020-03-04 18:05", "Wed 4 Mar 18:05", "18:05", 18, 5},
-                    ServerDateCase{"2020-03-05 06:30 PM", "Thur 5 Mar 06:30 PM", "18:30", 18, 30},
-                    ServerDateCase{"2020-03-05 12:15 PM", "Thur 5 Mar 12:15 PM", "12:15", 12, 15},
-                    ServerDateCase{"2020-03-05 07:00 AM", "Thur 5 Mar 07:00 AM", "07:00", 7, 0},
-                    // Twelve in the morning is midnight, not noon.
-                    ServerDateCase{"2020-03-05 12:30 AM", "Thur 5 Mar 12:30 AM", "0:30", 0, 30},
-                    // Any other marker is shown but changes nothing.
-                    ServerDateCase{"2020-03-05 06:30 pm", "Thur 5 Mar 06:30 pm", "06:30", 6, 30},
-                    ServerDateCase{"2020-03-07 9:5", "Sat 7 Mar 9:5", "9:5", 9, 5},
-                    // The day the clocks go forward keeps the wall-clock hour.
-                    ServerDateCase{"2020-03-29 18:05:00", "Sun 29 Mar 18:05", "18:05", 18, 5},
-                    ServerDateCase{"2020-10-25 18:05", "Sun 25 Oct 18:05", "18:05", 18, 5},
-                    // A time the clocks skip moves past the gap.
-                    ServerDateCase{"2020-03-29 02:30", "Sun 29 Mar 02:30", "02:30", 3, 30}));
+    testing::Values(
+        ServerDateCase{"DateOnly", "2020-03-04", "Wed 4 Mar", "", 0, 0},
+        ServerDateCase{"WithSeconds", "2020-03-04 18:05:09", "Wed 4 Mar 18:05", "18:05", 18, 5},
+        ServerDateCase{"HoursAndMinutes", "2020-03-04 18:05", "Wed 4 Mar 18:05", "18:05", 18, 5},
+        ServerDateCase{"AfternoonPm", "2020-03-05 06:30 PM", "Thur 5 Mar 06:30 PM", "18:30", 18,
+                       30},
+        ServerDateCase{"NoonPm", "2020-03-05 12:15 PM", "Thur 5 Mar 12:15 PM", "12:15", 12, 15},
+        ServerDateCase{"MorningAm", "2020-03-05 07:00 AM", "Thur 5 Mar 07:00 AM", "07:00", 7, 0},
+        // Twelve in the morning is midnight, not noon.
+        ServerDateCase{"MidnightAm", "2020-03-05 12:30 AM", "Thur 5 Mar 12:30 AM", "0:30", 0, 30},
+        // Any other marker is shown but changes nothing.
+        ServerDateCase{"LowerCaseMarker", "2020-03-05 06:30 pm", "Thur 5 Mar 06:30 pm", "06:30", 6,
+                       30},
+        ServerDateCase{"SingleDigits", "2020-03-07 9:5", "Sat 7 Mar 9:5", "9:5", 9, 5},
+        // The day the clocks go forward keeps the wall-clock hour.
+        ServerDateCase{"ClocksForwardDay", "2020-03-29 18:05:00", "Sun 29 Mar 18:05", "18:05", 18,
+                       5},
+        ServerDateCase{"ClocksBackDay", "2020-10-25 18:05", "Sun 25 Oct 18:05", "18:05", 18, 5},
+        // A time the clocks skip moves past the gap.
+        ServerDateCase{"SkippedHour", "2020-03-29 02:30", "Sun 29 Mar 02:30", "02:30", 3, 30}),
+    testsupport::CaseName{});
 
 TEST(DateInfoFormatDate, FillsEveryDisplayString) {
     PinnedClock clock("Europe/Berlin", kWednesdayMorningUtcMs);

@@ -6,6 +6,7 @@
 #include "platform/device/Services.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/time/FrameLoop.h"
+#include "tests/support/CaseName.h"
 #include "tests/ui/ToolkitDesignSupport.h"
 
 namespace {
@@ -88,12 +89,18 @@ TEST_F(MobileVideoPlayerTest, WithoutAWebViewOnlyTheOverlayShows) {
     EXPECT_TRUE(web->loads().empty());
 }
 
-class MobileVideoPlayerIdTest : public MobileVideoPlayerTest,
-                                public ::testing::WithParamInterface<std::pair<const char*, bool>> {
+struct IdCase {
+    const char* name;
+    const char* id;
+    bool accepted;
 };
 
+class MobileVideoPlayerIdTest : public MobileVideoPlayerTest,
+                                public ::testing::WithParamInterface<IdCase> {};
+
 TEST_P(MobileVideoPlayerIdTest, AcceptsOnlyPlainIds) {
-    auto [id, accepted] = GetParam();
+    const char* id = GetParam().id;
+    const bool accepted = GetParam().accepted;
     EXPECT_EQ(player->loadYoutubeVideo(id), accepted);
     EXPECT_EQ(web->loads().size(), accepted ? 1u : 0u);
     EXPECT_EQ(player->visible(), accepted);
@@ -102,12 +109,17 @@ TEST_P(MobileVideoPlayerIdTest, AcceptsOnlyPlainIds) {
 INSTANTIATE_TEST_SUITE_P(
     Ids, MobileVideoPlayerIdTest,
     ::testing::Values(
-        std::pair{"dQw4w9WgXcQ", true}, std::pair{"a-b_C9", true}, std::pair{"x", true},
-        std::pair{"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", true},
-        std::pair{"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false},
-        std::pair{"", false}, std::pair{"../../evil", false}, std::pair{"abc?autoplay=0", false},
-        std::pair{"abc#x", false}, std::pair{"a b", false}, std::pair{"abc%2F", false},
-        std::pair{"caf\xc3\xa9", false}));
+        IdCase{"Typical", "dQw4w9WgXcQ", true}, IdCase{"DashAndUnderscore", "a-b_C9", true},
+        IdCase{"OneLetter", "x", true},
+        IdCase{"SixtyFourLetters",
+               "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", true},
+        IdCase{"SixtyFiveLetters",
+               "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false},
+        IdCase{"Empty", "", false}, IdCase{"ClimbsFolders", "../../evil", false},
+        IdCase{"WithQuery", "abc?autoplay=0", false}, IdCase{"WithFragment", "abc#x", false},
+        IdCase{"WithSpace", "a b", false}, IdCase{"PercentEncodedSlash", "abc%2F", false},
+        IdCase{"NonAscii", "caf\xc3\xa9", false}),
+    testsupport::CaseName{});
 
 TEST_F(MobileVideoPlayerTest, LayoutStartsFromTheDesignPositionsEachTime) {
     double closeY = player->close_btn->y();

@@ -10,6 +10,7 @@
 #include "platform/device/DesktopDeviceCalendar.h"
 #include "platform/device/HeadlessDeviceCalendar.h"
 #include "platform/storage/AtomicFile.h"
+#include "tests/support/CaseName.h"
 
 using namespace platform;
 
@@ -101,7 +102,7 @@ TEST_F(CalendarTest, TheIcsTextParsesBackWithEveryField) {
 }
 
 struct TimesCase {
-    const char* what;
+    const char* name;
     std::optional<std::int64_t> start, end;
     std::optional<std::int64_t> expectedStart, expectedEnd;
 };
@@ -113,9 +114,9 @@ TEST_P(CalendarTimesTest, MissingOrBackwardTimesGiveAValidEvent) {
     entry.startMs = GetParam().start;
     entry.endMs = GetParam().end;
     auto parsed = parseIcs(CalendarFile::toIcs(entry, 0));
-    ASSERT_TRUE(parsed) << GetParam().what;
-    EXPECT_EQ(parsed->startMs, GetParam().expectedStart) << GetParam().what;
-    EXPECT_EQ(parsed->endMs, GetParam().expectedEnd) << GetParam().what;
+    ASSERT_TRUE(parsed) << GetParam().name;
+    EXPECT_EQ(parsed->startMs, GetParam().expectedStart) << GetParam().name;
+    EXPECT_EQ(parsed->endMs, GetParam().expectedEnd) << GetParam().name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -130,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
         TimesCase{"end equals start", 1'000'000'000'000, 1'000'000'000'000, 1'000'000'000'000,
                   std::nullopt},
         TimesCase{"milliseconds dropped", 1'000'000'000'999, std::nullopt, 1'000'000'000'000,
-                  std::nullopt}));
+                  std::nullopt}),
+    testsupport::CaseName{});
 
 TEST_F(CalendarTest, DesktopWritesTheEntryAndReportsItAfterTheCall) {
     auto calendar = std::make_shared<DesktopDeviceCalendar>();

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include "tests/support/CaseName.h"
 
 using namespace platform;
 
 namespace {
 
 struct CommandLineCase {
+    const char* name;
     std::vector<std::string> arguments;
     std::optional<std::pair<double, double>> position;
     std::string openLink;
@@ -41,21 +43,27 @@ TEST_P(DeviceSettingsTest, ReadsItsOptionsAndLeavesTheRest) {
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, DeviceSettingsTest,
     ::testing::Values(
-        CommandLineCase{{}, std::nullopt, "", "1.0.17", 0},
-        CommandLineCase{{"--position", "52.52,13.40"}, std::pair{52.52, 13.40}, "", "1.0.17", 0},
-        CommandLineCase{{"--position=40.5,-73.5", "--server", "http://127.0.0.1:1"},
+        CommandLineCase{"NoOptions", {}, std::nullopt, "", "1.0.17", 0},
+        CommandLineCase{
+            "Position", {"--position", "52.52,13.40"}, std::pair{52.52, 13.40}, "", "1.0.17", 0},
+        CommandLineCase{"PositionWithEqualsAndServer",
+                        {"--position=40.5,-73.5", "--server", "http://127.0.0.1:1"},
                         std::pair{40.5, -73.5},
                         "",
                         "1.0.17",
                         0},
-        CommandLineCase{{"--position", "up north"}, std::nullopt, "", "1.0.17", 1},
-        CommandLineCase{{"--headless", "--open", "easelry://type=shareMap&id=3"},
+        CommandLineCase{
+            "PositionNotNumbers", {"--position", "up north"}, std::nullopt, "", "1.0.17", 1},
+        CommandLineCase{"HeadlessOpen",
+                        {"--headless", "--open", "easelry://type=shareMap&id=3"},
                         std::nullopt,
                         "easelry://type=shareMap&id=3",
                         "1.0.17",
                         0},
-        CommandLineCase{{"--installed-version", "2.0.0"}, std::nullopt, "", "2.0.0", 0},
-        CommandLineCase{{"--open"}, std::nullopt, "", "1.0.17", 1}));
+        CommandLineCase{
+            "InstalledVersion", {"--installed-version", "2.0.0"}, std::nullopt, "", "2.0.0", 0},
+        CommandLineCase{"OpenWithoutLink", {"--open"}, std::nullopt, "", "1.0.17", 1}),
+    testsupport::CaseName{});
 
 TEST_F(DeviceSettingsTest, TheCommandLineWinsOverTheEnvironment) {
     ::setenv("EASELRY_POSITION", "1,2", 1);

@@ -6,12 +6,14 @@
 #include "DeviceTestFixture.h"
 #include "platform/device/DesktopGeolocation.h"
 #include "platform/device/HeadlessGeolocation.h"
+#include "tests/support/CaseName.h"
 
 using namespace platform;
 
 namespace {
 
 struct PositionCase {
+    const char* name;
     const char* text;
     std::optional<std::pair<double, double>> expected;
 };
@@ -54,17 +56,21 @@ TEST_P(GeoPositionParseTest, ReadsLatitudeCommaLongitude) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, GeoPositionParseTest,
-    ::testing::Values(PositionCase{"52.52,13.40", std::pair{52.52, 13.40}},
-                      PositionCase{" -33.86 , 151.21 ", std::pair{-33.86, 151.21}},
-                      PositionCase{"+40.5,-73.5", std::pair{40.5, -73.5}},
-                      PositionCase{"90,180", std::pair{90.0, 180.0}},
-                      PositionCase{"0,0", std::pair{0.0, 0.0}},
-                      PositionCase{"90.01,0", std::nullopt}, PositionCase{"0,-180.5", std::nullopt},
-                      PositionCase{"52.52", std::nullopt}, PositionCase{"52.52,", std::nullopt},
-                      PositionCase{"north,east", std::nullopt},
-                      PositionCase{"52.52,13.40,7", std::nullopt},
-                      PositionCase{"nan,0", std::nullopt}, PositionCase{"inf,0", std::nullopt},
-                      PositionCase{"", std::nullopt}));
+    ::testing::Values(PositionCase{"Plain", "52.52,13.40", std::pair{52.52, 13.40}},
+                      PositionCase{"SpacesAndSign", " -33.86 , 151.21 ", std::pair{-33.86, 151.21}},
+                      PositionCase{"PlusSign", "+40.5,-73.5", std::pair{40.5, -73.5}},
+                      PositionCase{"Corner", "90,180", std::pair{90.0, 180.0}},
+                      PositionCase{"Zero", "0,0", std::pair{0.0, 0.0}},
+                      PositionCase{"LatitudeTooLarge", "90.01,0", std::nullopt},
+                      PositionCase{"LongitudeTooSmall", "0,-180.5", std::nullopt},
+                      PositionCase{"OnlyOne", "52.52", std::nullopt},
+                      PositionCase{"TrailingComma", "52.52,", std::nullopt},
+                      PositionCase{"Words", "north,east", std::nullopt},
+                      PositionCase{"Three", "52.52,13.40,7", std::nullopt},
+                      PositionCase{"NotANumber", "nan,0", std::nullopt},
+                      PositionCase{"Infinity", "inf,0", std::nullopt},
+                      PositionCase{"Empty", "", std::nullopt}),
+    testsupport::CaseName{});
 
 TEST_F(GeolocationTest, HeadlessReportsPushedPositionsOnlyWhileAllowed) {
     auto locator = std::make_shared<HeadlessGeolocation>();

@@ -12,6 +12,7 @@
 #include "platform/device/Application.h"
 #include "platform/device/DesktopServices.h"
 #include "platform/device/InstanceChannel.h"
+#include "tests/support/CaseName.h"
 
 using namespace platform;
 
@@ -103,7 +104,7 @@ TEST_F(InstanceChannelTest, APathTooLongForASocketIsUnavailable) {
 }
 
 struct MessageCase {
-    const char* what;
+    const char* name;
     std::string bytes;
 };
 
@@ -117,12 +118,12 @@ TEST_P(InstanceChannelMessageTest, ABadMessageIsDroppedAndTheNextOneStillArrives
 
     sendRaw(socketPath(), GetParam().bytes);
     loop().frame();
-    EXPECT_TRUE(received.empty()) << GetParam().what;
+    EXPECT_TRUE(received.empty()) << GetParam().name;
 
     InstanceChannel second(socketPath());
     second.claim({"good"});
     loop().frame();
-    EXPECT_EQ(received, (std::vector<Arguments>{{"good"}})) << GetParam().what;
+    EXPECT_EQ(received, (std::vector<Arguments>{{"good"}})) << GetParam().name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -133,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MessageCase{"not JSON", std::string("\0\0\0\x05", 4) + "hello"},
                       MessageCase{"not a list", std::string("\0\0\0\x02", 4) + "{}"},
                       MessageCase{"not texts", std::string("\0\0\0\x03", 4) + "[1]"},
-                      MessageCase{"too long", std::string("\x7F\xFF\xFF\xFF", 4) + "[]"}));
+                      MessageCase{"too long", std::string("\x7F\xFF\xFF\xFF", 4) + "[]"}),
+    testsupport::CaseName{});
 
 TEST_F(InstanceChannelTest, DesktopServicesRouteALaterInstanceToTheApplication) {
     const DeviceSettings settings = DeviceSettings::fromCommandLine({"--open", LINK});

@@ -7,12 +7,14 @@
 #include "platform/device/DesktopPhotoSource.h"
 #include "platform/device/HeadlessPhotoSource.h"
 #include "platform/pixels/JpegEncoder.h"
+#include "tests/support/CaseName.h"
 
 using namespace platform;
 
 namespace {
 
 struct FilterCase {
+    const char* name;
     const char* patterns;
     const char* fileName;
     bool matches;
@@ -70,16 +72,18 @@ TEST_P(FileFilterTest, MatchesByExtensionIgnoringCase) {
         << GetParam().patterns << " / " << GetParam().fileName;
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, FileFilterTest,
-                         ::testing::Values(FilterCase{"*.jpg;*.jpeg", "photo.jpg", true},
-                                           FilterCase{"*.jpg;*.jpeg", "PHOTO.JPEG", true},
-                                           FilterCase{"*.jpg; *.jpeg", "a.jpeg", true},
-                                           FilterCase{"*.jpg;*.jpeg", "photo.png", false},
-                                           FilterCase{"*.jpg;*.jpeg", "photo.jpg.txt", false},
-                                           FilterCase{"*.jpg;*.jpeg", "jpg", false},
-                                           FilterCase{"*.jpg;*.jpeg", ".jpg", false},
-                                           FilterCase{"*.*", "anything", true},
-                                           FilterCase{"", "photo.jpg", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Names, FileFilterTest,
+    ::testing::Values(FilterCase{"Jpg", "*.jpg;*.jpeg", "photo.jpg", true},
+                      FilterCase{"UpperCaseJpeg", "*.jpg;*.jpeg", "PHOTO.JPEG", true},
+                      FilterCase{"SpaceAfterSemicolon", "*.jpg; *.jpeg", "a.jpeg", true},
+                      FilterCase{"OtherExtension", "*.jpg;*.jpeg", "photo.png", false},
+                      FilterCase{"ExtraExtension", "*.jpg;*.jpeg", "photo.jpg.txt", false},
+                      FilterCase{"BareExtensionWord", "*.jpg;*.jpeg", "jpg", false},
+                      FilterCase{"OnlyExtension", "*.jpg;*.jpeg", ".jpg", false},
+                      FilterCase{"AnyPattern", "*.*", "anything", true},
+                      FilterCase{"NoPattern", "", "photo.jpg", false}),
+    testsupport::CaseName{});
 
 TEST_F(PhotoSourceTest, APickedJpegArrivesWithItsBytesAndStandsUpright) {
     auto camera = std::make_shared<HeadlessPhotoSource>(PhotoSource::Kind::Camera);
@@ -101,7 +105,7 @@ TEST_F(PhotoSourceTest, APickedJpegArrivesWithItsBytesAndStandsUpright) {
 }
 
 struct BadFileCase {
-    const char* what;
+    const char* name;
     std::optional<std::string> contents;  // none: the file is missing
 };
 
@@ -117,7 +121,7 @@ TEST_P(PhotoFailureTest, AFileThatIsNoPictureIsReportedAsAFailure) {
     browser->launch({FileFilter::images()});
     browser->choose(file);
 
-    EXPECT_EQ(recorder.types, (std::vector<std::string>{PhotoSource::FAILURE})) << GetParam().what;
+    EXPECT_EQ(recorder.types, (std::vector<std::string>{PhotoSource::FAILURE})) << GetParam().name;
     EXPECT_FALSE(recorder.last.message.empty());
     EXPECT_FALSE(browser->isOpen());
 }
@@ -126,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(Files, PhotoFailureTest,
                          ::testing::Values(BadFileCase{"missing", std::nullopt},
                                            BadFileCase{"empty", ""},
                                            BadFileCase{"text", "not a picture"},
-                                           BadFileCase{"cut-off JPEG", "\xFF\xD8\xFF\xE0"}));
+                                           BadFileCase{"cut-off JPEG", "\xFF\xD8\xFF\xE0"}),
+                         testsupport::CaseName{});
 
 TEST_F(PhotoSourceTest, LaunchOpensOneRequestAtATimeAndOnlyWhereSupported) {
     auto roll = std::make_shared<HeadlessPhotoSource>(PhotoSource::Kind::PhotoRoll);

@@ -19,6 +19,7 @@
 #include "platform/device/TextInputDesktop.h"
 #include "platform/device/TextInputHeadless.h"
 #include "platform/host/HeadlessHost.h"
+#include "tests/support/CaseName.h"
 
 using namespace platform;
 
@@ -120,7 +121,7 @@ TEST_F(ServicesDesktopTest, UninstallTakesTheDrawnServicesOffTheStage) {
 namespace {
 
 struct RatingCase {
-    const char* what;
+    const char* name;
     // A key on the alert, or a click on the button of this index.
     std::optional<int> key;
     int clickedButton = -1;
@@ -129,7 +130,7 @@ struct RatingCase {
 };
 
 void PrintTo(const RatingCase& c, std::ostream* os) {
-    *os << c.what;
+    *os << c.name;
 }
 
 class ServicesRatingTest : public ServicesDesktopTest,
@@ -176,4 +177,4 @@ INSTANTIATE_TEST_SUITE_P(
                       RatingCase{"click_rate", std::nullopt, 1, true, false},
                       RatingCase{"click_later", std::nullopt, 0, false, true},
                       RatingCase{"click_never", std::nullopt, 2, false, false}),
-    [](const auto& info) { return std::string(info.param.what); });
+    testsupport::CaseName{});

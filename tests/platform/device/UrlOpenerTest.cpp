@@ -5,12 +5,14 @@
 #include "platform/device/EmailComposer.h"
 #include "platform/device/HeadlessUrlOpener.h"
 #include "platform/device/HeadlessWebView.h"
+#include "tests/support/CaseName.h"
 
 using namespace platform;
 
 namespace {
 
 struct LinkCase {
+    const char* name;
     std::string url;
     bool allowed;
 };
@@ -41,19 +43,26 @@ TEST_P(UrlOpenerSchemeTest, OnlyWebMailAndPhoneLinksGoOut) {
 INSTANTIATE_TEST_SUITE_P(
     Links, UrlOpenerSchemeTest,
     ::testing::Values(
-        LinkCase{"https://gallery.example/visit", true}, LinkCase{"http://gallery.example", true},
-        LinkCase{"HTTPS://Gallery.Example/", true},
-        LinkCase{"https://maps.example/?q=Main%20St%201", true},
-        LinkCase{"mailto:info@gallery.example", true}, LinkCase{"mailto:?subject=Hi", true},
-        LinkCase{"tel:+49 30 1234567", true}, LinkCase{"TEL:0301234", true},
-        LinkCase{"javascript:alert(1)", false}, LinkCase{"JavaScript:alert(1)", false},
-        LinkCase{"file:///etc/passwd", false}, LinkCase{"easelry://type=shareMap&id=12", false},
-        LinkCase{"data:text/html,hi", false}, LinkCase{"ftp://host/file", false},
-        LinkCase{"https:", false}, LinkCase{"https://", false}, LinkCase{"tel:", false},
-        LinkCase{"mailto:", false}, LinkCase{"gallery.example/visit", false}, LinkCase{"", false},
-        LinkCase{" https://gallery.example", false},
-        LinkCase{"https://gallery.example/\nX-Injected: 1", false},
-        LinkCase{"-https://gallery.example", false}, LinkCase{"--help", false}));
+        LinkCase{"Https", "https://gallery.example/visit", true},
+        LinkCase{"Http", "http://gallery.example", true},
+        LinkCase{"HttpsUpperCase", "HTTPS://Gallery.Example/", true},
+        LinkCase{"HttpsWithQuery", "https://maps.example/?q=Main%20St%201", true},
+        LinkCase{"Mailto", "mailto:info@gallery.example", true},
+        LinkCase{"MailtoSubjectOnly", "mailto:?subject=Hi", true},
+        LinkCase{"Tel", "tel:+49 30 1234567", true}, LinkCase{"TelUpperCase", "TEL:0301234", true},
+        LinkCase{"Javascript", "javascript:alert(1)", false},
+        LinkCase{"JavascriptMixedCase", "JavaScript:alert(1)", false},
+        LinkCase{"File", "file:///etc/passwd", false},
+        LinkCase{"OwnScheme", "easelry://type=shareMap&id=12", false},
+        LinkCase{"Data", "data:text/html,hi", false}, LinkCase{"Ftp", "ftp://host/file", false},
+        LinkCase{"HttpsNothingElse", "https:", false}, LinkCase{"HttpsNoHost", "https://", false},
+        LinkCase{"TelNoNumber", "tel:", false}, LinkCase{"MailtoNoAddress", "mailto:", false},
+        LinkCase{"NoScheme", "gallery.example/visit", false}, LinkCase{"Empty", "", false},
+        LinkCase{"LeadingSpace", " https://gallery.example", false},
+        LinkCase{"HeaderInjection", "https://gallery.example/\nX-Injected: 1", false},
+        LinkCase{"LeadingDash", "-https://gallery.example", false},
+        LinkCase{"OptionLike", "--help", false}),
+    testsupport::CaseName{});
 
 TEST_F(UrlOpenerTest, ARefusalIsReportedByItsSchemeWithoutTheRestOfTheLink) {
     ::testing::internal::CaptureStderr();
@@ -69,6 +78,7 @@ TEST_F(UrlOpenerTest, ALaunchFailureIsReportedAsAFailure) {
 }
 
 struct MailCase {
+    const char* name;
     std::string subject;
     std::string body;
     std::string link;
@@ -82,12 +92,15 @@ TEST_P(MailtoLinkTest, SubjectAndBodyArePercentEncoded) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, MailtoLinkTest,
-    ::testing::Values(
-        MailCase{"Hello", "World", "mailto:?subject=Hello&body=World"},
-        MailCase{"Art & more", "a=b?c#d", "mailto:?subject=Art%20%26%20more&body=a%3Db%3Fc%23d"},
-        MailCase{"", "line one\nline two\r\nthree\rfour",
-                 "mailto:?subject=&body=line%20one%0D%0Aline%20two%0D%0Athree%0D%0Afour"},
-        MailCase{"Café", "100% +", "mailto:?subject=Caf%C3%A9&body=100%25%20%2B"}));
+    ::testing::Values(MailCase{"Plain", "Hello", "World", "mailto:?subject=Hello&body=World"},
+                      MailCase{"ReservedCharacters", "Art & more", "a=b?c#d",
+                               "mailto:?subject=Art%20%26%20more&body=a%3Db%3Fc%23d"},
+                      MailCase{
+                          "LineEndsBecomeCrlf", "", "line one\nline two\r\nthree\rfour",
+                          "mailto:?subject=&body=line%20one%0D%0Aline%20two%0D%0Athree%0D%0Afour"},
+                      MailCase{"NonAsciiAndPercent", "Café", "100% +",
+                               "mailto:?subject=Caf%C3%A9&body=100%25%20%2B"}),
+    testsupport::CaseName{});
 
 TEST_F(UrlOpenerTest, TheComposerOpensItsLinkThroughTheCurrentOpener) {
     EXPECT_TRUE(EmailComposer::isAvailable());

@@ -9,6 +9,7 @@
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
 #include "platform/display/Tint.h"
+#include "tests/support/CaseName.h"
 
 using namespace platform;
 
@@ -33,14 +34,14 @@ struct Tree {
 };
 
 struct DirtyCase {
-    const char* what;
+    const char* name;
     std::function<void(Tree&)> act;
     bool stageDirty;
     bool cardDirty;  // the card's own content (what a bitmap cache of it compares)
 };
 
 void PrintTo(const DirtyCase& c, std::ostream* os) {
-    *os << c.what;
+    *os << c.name;
 }
 
 class Dirtying : public ::testing::TestWithParam<DirtyCase> {};
@@ -91,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                       loose->drawRect(0, 0, 1, 1);
                   },
                   false, false}),
-    [](const auto& info) { return std::string(info.param.what); });
+    testsupport::CaseName{});
 
 TEST(DirtyMasks, AMaskOutsideTheTreeStillMarksItsOwner) {
     Tree tree;

@@ -10,6 +10,7 @@
 #include "platform/display/InputEvents.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/EventRecorder.h"
 
 using namespace platform;
@@ -30,13 +31,13 @@ std::string order(const Container& container) {
 }
 
 struct StackingCase {
-    const char* what;
+    const char* name;
     std::function<void(Container&, std::vector<std::shared_ptr<Shape>>&)> act;
     const char* expected;
 };
 
 void PrintTo(const StackingCase& c, std::ostream* os) {
-    *os << c.what;
+    *os << c.name;
 }
 
 class Stacking : public ::testing::TestWithParam<StackingCase> {};
@@ -86,12 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_EQ(s[2]->parent(), other.get());
                      },
                      "abd"}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name;
-    });
+    testsupport::CaseName{});
 
 TEST(ContainerQueries, IndexNameAndContains) {
     auto root = std::make_shared<Container>();
@@ -178,6 +174,7 @@ TEST(StageEvents, ListenerMayDetachTheSubtreeDuringTheReport) {
 
 // Pointer events bubble from the target to the stage; stopping ends the path.
 struct BubbleCase {
+    const char* name;
     const char* stopAt;  // "" for none
     std::vector<std::string> expected;
 };
@@ -217,11 +214,14 @@ TEST_P(Bubbling, ReachesEachAncestorInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, Bubbling,
-    ::testing::Values(BubbleCase{"",
+    ::testing::Values(BubbleCase{"NoStop",
+                                 "",
                                  {"button:pointer-down", "panel:pointer-down", "page:pointer-down",
                                   "stage:pointer-down"}},
-                      BubbleCase{"panel", {"button:pointer-down", "panel:pointer-down"}},
-                      BubbleCase{"button", {"button:pointer-down"}}));
+                      BubbleCase{
+                          "StopAtPanel", "panel", {"button:pointer-down", "panel:pointer-down"}},
+                      BubbleCase{"StopAtButton", "button", {"button:pointer-down"}}),
+    testsupport::CaseName{});
 
 TEST(Bubbling, NonPointerEventsStayOnTheTarget) {
     auto parent = std::make_shared<Container>();

@@ -9,6 +9,7 @@
 #include "platform/display/Container.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
+#include "tests/support/CaseName.h"
 
 using namespace platform;
 
@@ -44,7 +45,7 @@ struct Scene {
 };
 
 struct HitCase {
-    const char* what;
+    const char* name;
     std::function<void(Scene&)> arrange;
     double x;
     double y;
@@ -52,7 +53,7 @@ struct HitCase {
 };
 
 void PrintTo(const HitCase& c, std::ostream* os) {
-    *os << c.what;
+    *os << c.name;
 }
 
 class PointerTarget : public ::testing::TestWithParam<HitCase> {};
@@ -141,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
         EDGE("turned_card_past_right_edge", turnedCard, 170.5, 100, "backdrop"),
         EDGE("turned_card_left_edge", turnedCard, 50.5, 100, "card"),
         EDGE("turned_card_open_left_edge", turnedCard, 50, 100, "backdrop")),
-    [](const auto& info) { return std::string(info.param.what); });
+    testsupport::CaseName{});
 
 TEST(HitTestPoint, BoundsAndShapeModesDifferOnACircle) {
     auto stage = std::make_shared<Stage>(200, 200);

@@ -5,6 +5,7 @@
 
 #include "platform/display/Container.h"
 #include "platform/display/Shape.h"
+#include "tests/support/CaseName.h"
 
 using namespace platform;
 
@@ -18,6 +19,7 @@ std::shared_ptr<Shape> box(double width, double height) {
 }
 
 struct SizeCase {
+    const char* name;
     double rotation;
     double setWidth;   // < 0: leave
     double setHeight;  // < 0: leave
@@ -48,15 +50,18 @@ TEST_P(SetSize, ScalesToReachTheParentSpaceSize) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rotations, SetSize,
-    ::testing::Values(SizeCase{0, 200, -1, 2, 1, 200, 50}, SizeCase{0, -1, 25, 1, 0.5, 100, 25},
-                      SizeCase{0, 0, -1, 0, 1, 0, 50},
-                      // A quarter turn swaps the axes' roles: width comes from the box height alone
-                      // and is out of reach through scaleX; height is reached through scaleX.
-                      SizeCase{90, -1, 300, 3, 1, 50, 300}, SizeCase{180, 50, -1, 0.5, 1, 50, 50},
-                      // At 60 degrees width = 100 sx cos + 50 sy sin; solving for sx keeps sy.
-                      SizeCase{
-                          60, 100, -1, (100 - 50 * std::sqrt(3.0) / 2) / 50, 1, 100,
-                          (100 - 50 * std::sqrt(3.0) / 2) / 50 * 100 * std::sqrt(3.0) / 2 + 25}));
+    ::testing::Values(
+        SizeCase{"DoubleWidth", 0, 200, -1, 2, 1, 200, 50},
+        SizeCase{"HalfHeight", 0, -1, 25, 1, 0.5, 100, 25},
+        SizeCase{"ZeroWidth", 0, 0, -1, 0, 1, 0, 50},
+        // A quarter turn swaps the axes' roles: width comes from the box height alone
+        // and is out of reach through scaleX; height is reached through scaleX.
+        SizeCase{"QuarterTurnHeight", 90, -1, 300, 3, 1, 50, 300},
+        SizeCase{"HalfTurnWidth", 180, 50, -1, 0.5, 1, 50, 50},
+        // At 60 degrees width = 100 sx cos + 50 sy sin; solving for sx keeps sy.
+        SizeCase{"SixtyDegreesWidth", 60, 100, -1, (100 - 50 * std::sqrt(3.0) / 2) / 50, 1, 100,
+                 (100 - 50 * std::sqrt(3.0) / 2) / 50 * 100 * std::sqrt(3.0) / 2 + 25}),
+    testsupport::CaseName{});
 
 TEST(SetSizeEdges, EmptyObjectKeepsItsScale) {
     auto empty = std::make_shared<Container>();

@@ -13,6 +13,7 @@
 #include "platform/device/Services.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/time/FrameLoop.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/EventRecorder.h"
 
 using namespace platform;
@@ -97,7 +98,7 @@ TEST_F(HostServicesTest, TheHostPutsFreshServicesBackWhenItGoes) {
 namespace {
 
 struct KeyCase {
-    const char* what;
+    const char* name;
     bool focused;
     std::vector<KeyEvent> keys;
     std::string text;   // the input's text after the keys (it starts as "ab")
@@ -106,7 +107,7 @@ struct KeyCase {
 };
 
 void PrintTo(const KeyCase& c, std::ostream* os) {
-    *os << c.what;
+    *os << c.name;
 }
 
 class HostKeyTest : public HostServicesTest, public ::testing::WithParamInterface<KeyCase> {};
@@ -160,12 +161,12 @@ INSTANTIATE_TEST_SUITE_P(
                               "ab",
                               0,
                               3}),
-    [](const auto& info) { return std::string(info.param.what); });
+    testsupport::CaseName{});
 
 namespace {
 
 struct WheelCase {
-    const char* what;
+    const char* name;
     Point at;
     double steps;
     std::uint32_t modifiers;
@@ -175,7 +176,7 @@ struct WheelCase {
 };
 
 void PrintTo(const WheelCase& c, std::ostream* os) {
-    *os << c.what;
+    *os << c.name;
 }
 
 class HostWheelTest : public HostServicesTest, public ::testing::WithParamInterface<WheelCase> {};
@@ -210,19 +211,19 @@ INSTANTIATE_TEST_SUITE_P(
                       WheelCase{"under_a_dialog", {320, 400}, 1, KeyEvent::None, true, 10, 0},
                       WheelCase{
                           "ctrl_zooms_the_tree", {320, 400}, 1, KeyEvent::Control, false, 10, 1}),
-    [](const auto& info) { return std::string(info.param.what); });
+    testsupport::CaseName{});
 
 namespace {
 
 struct ForegroundCase {
-    const char* what;
+    const char* name;
     std::vector<WindowChange> changes;
     std::vector<std::string> reports;
     bool foreground;
 };
 
 void PrintTo(const ForegroundCase& c, std::ostream* os) {
-    *os << c.what;
+    *os << c.name;
 }
 
 class HostForegroundTest : public HostServicesTest,
@@ -272,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {WindowChange::Minimised, WindowChange::Restored},
                        {Application::DEACTIVATE, Application::ACTIVATE},
                        true}),
-    [](const auto& info) { return std::string(info.param.what); });
+    testsupport::CaseName{});
 
 TEST_F(HostServicesTest, TheShareSheetWritesTheRecordedClipboardAndShowsANotice) {
     DesktopShareSheet sheet(host.clipboardWriter(), host.noticeHook());

@@ -8,20 +8,21 @@
 #include "platform/time/FrameLoop.h"
 #include "platform/tween/Easing.h"
 #include "platform/tween/Tween.h"
+#include "tests/support/CaseName.h"
 
 using namespace platform;
 
 namespace {
 
 struct SizeTweenCase {
-    const char* what;
+    const char* name;
     TweenProperty property;
     double end;
     double halfway;
 };
 
 void PrintTo(const SizeTweenCase& c, std::ostream* os) {
-    *os << c.what;
+    *os << c.name;
 }
 
 class HostTextFieldTweenTest : public ::testing::TestWithParam<SizeTweenCase> {
@@ -76,4 +77,4 @@ TEST_P(HostTextFieldTweenTest, ATweenOfTheSizeResizesTheBox) {
 INSTANTIATE_TEST_SUITE_P(Sizes, HostTextFieldTweenTest,
                          ::testing::Values(SizeTweenCase{"width", TweenProperty::Width, 300, 200},
                                            SizeTweenCase{"height", TweenProperty::Height, 40, 70}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         testsupport::CaseName{});

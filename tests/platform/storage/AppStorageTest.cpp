@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ScratchFolder.h"
+#include "tests/support/CaseName.h"
 
 using namespace platform;
 
@@ -24,7 +25,8 @@ mode_t modeOf(const std::filesystem::path& path) {
 }
 
 struct NameCase {
-    std::string name;
+    const char* name;
+    std::string fileName;
     bool plain;
 };
 
@@ -33,18 +35,21 @@ class PlainFileNameTest : public ::testing::TestWithParam<NameCase> {};
 }  // namespace
 
 TEST_P(PlainFileNameTest, OnlyNamesThatStayInTheFolderAreAccepted) {
-    EXPECT_EQ(AppStorage::isPlainFileName(GetParam().name), GetParam().plain) << GetParam().name;
+    EXPECT_EQ(AppStorage::isPlainFileName(GetParam().fileName), GetParam().plain)
+        << GetParam().fileName;
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, PlainFileNameTest,
-                         ::testing::Values(NameCase{"Lumexa.db", true}, NameCase{"Obelon.db", true},
-                                           NameCase{".hidden", true},
-                                           NameCase{"name with spaces", true}, NameCase{"", false},
-                                           NameCase{".", false}, NameCase{"..", false},
-                                           NameCase{"../Lumexa.db", false}, NameCase{"a/b", false},
-                                           NameCase{"/etc/passwd", false},
-                                           NameCase{"folder/", false}, NameCase{"a..b", false},
-                                           NameCase{std::string("a\0b", 3), false}));
+INSTANTIATE_TEST_SUITE_P(
+    Names, PlainFileNameTest,
+    ::testing::Values(
+        NameCase{"Plain", "Lumexa.db", true}, NameCase{"OtherPlain", "Obelon.db", true},
+        NameCase{"Hidden", ".hidden", true}, NameCase{"WithSpaces", "name with spaces", true},
+        NameCase{"Empty", "", false}, NameCase{"Dot", ".", false}, NameCase{"DotDot", "..", false},
+        NameCase{"ClimbsUp", "../Lumexa.db", false}, NameCase{"HasSlash", "a/b", false},
+        NameCase{"Absolute", "/etc/passwd", false}, NameCase{"TrailingSlash", "folder/", false},
+        NameCase{"DoubleDotInside", "a..b", false},
+        NameCase{"EmbeddedNul", std::string("a\0b", 3), false}),
+    testsupport::CaseName{});
 
 class AppStorageTest : public ::testing::Test {
 protected:

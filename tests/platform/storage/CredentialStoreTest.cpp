@@ -16,6 +16,7 @@
 #include "platform/storage/FileCredentialStore.h"
 #include "platform/storage/HeadlessCredentialStore.h"
 #include "platform/storage/SecretServiceProbe.h"
+#include "tests/support/CaseName.h"
 
 using namespace platform;
 
@@ -158,7 +159,7 @@ TEST(HeadlessCredentialStoreTest, RecordsCallsAndCanRefuseWrites) {
 }
 
 struct BusCase {
-    const char* what;
+    const char* name;
     const char* busAddress;  // null: unset
 };
 
@@ -177,15 +178,16 @@ TEST_P(SecretServiceProbeTest, WithoutAnAnsweringServiceTheDesktopFallsBackToThe
         ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
     }
     EXPECT_FALSE(SecretServiceProbe::isAvailable(std::chrono::milliseconds(300)))
-        << GetParam().what;
+        << GetParam().name;
     auto store = CredentialStore::openDesktop(std::chrono::milliseconds(300));
-    EXPECT_NE(dynamic_cast<FileCredentialStore*>(store.get()), nullptr) << GetParam().what;
+    EXPECT_NE(dynamic_cast<FileCredentialStore*>(store.get()), nullptr) << GetParam().name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Buses, SecretServiceProbeTest,
                          ::testing::Values(BusCase{"no session bus", nullptr},
                                            BusCase{"a bus address nobody listens on",
-                                                   "unix:path=/nonexistent/easelry-test-bus"}));
+                                                   "unix:path=/nonexistent/easelry-test-bus"}),
+                         testsupport::CaseName{});
 
 // A private bus on which no Secret Service runs: the probe must answer "no" and not hang. The
 // bus has no service folders, so an installed keyring is not started on demand.

@@ -8,6 +8,7 @@
 #include "ScratchFolder.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/LocalStore.h"
+#include "tests/support/CaseName.h"
 
 using namespace platform;
 
@@ -17,6 +18,7 @@ namespace {
 enum class KillPoint { BeforeRename, NotKilled };
 
 struct CrashCase {
+    const char* name;
     KillPoint killPoint;
     const char* expected;  // "old" or "new"
 };
@@ -93,5 +95,7 @@ TEST_P(LocalStoreCrashTest, AKilledWriterLeavesTheOldOrTheNewContentsNeverAMix) 
 }
 
 INSTANTIATE_TEST_SUITE_P(KillPoints, LocalStoreCrashTest,
-                         ::testing::Values(CrashCase{KillPoint::BeforeRename, "old"},
-                                           CrashCase{KillPoint::NotKilled, "new"}));
+                         ::testing::Values(CrashCase{"KilledBeforeRename", KillPoint::BeforeRename,
+                                                     "old"},
+                                           CrashCase{"NotKilled", KillPoint::NotKilled, "new"}),
+                         testsupport::CaseName{});

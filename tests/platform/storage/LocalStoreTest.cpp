@@ -7,6 +7,7 @@
 
 #include "ScratchFolder.h"
 #include "platform/storage/AtomicFile.h"
+#include "tests/support/CaseName.h"
 
 using namespace platform;
 
@@ -95,7 +96,7 @@ TEST_F(LocalStoreTest, StoresOfAnotherFolderAreNotMixedUp) {
 }
 
 struct CorruptCase {
-    const char* what;
+    const char* name;
     std::string bytes;
 };
 
@@ -107,7 +108,7 @@ TEST_P(CorruptStoreTest, ReadsAsEmptyAndCanBeWrittenAgain) {
     {
         auto store = LocalStore::open("damaged");
         ASSERT_TRUE(store);
-        EXPECT_TRUE(store->empty()) << GetParam().what;
+        EXPECT_TRUE(store->empty()) << GetParam().name;
         store->set("fresh", true);
         EXPECT_TRUE(store->flush());
     }
@@ -123,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CorruptCase{"text at the top", R"("just text")"},
                       CorruptCase{"binary garbage", std::string("\x00\xff\xfe{\x01", 5)},
                       CorruptCase{"trailing garbage", R"({"a":1} trailing)"},
-                      CorruptCase{"too deep", std::string(100, '[') + std::string(100, ']')}));
+                      CorruptCase{"too deep", std::string(100, '[') + std::string(100, ']')}),
+    testsupport::CaseName{});
 
 TEST_F(LocalStoreTest, AFolderInPlaceOfTheFileReadsAsEmptyAndFlushFails) {
     std::filesystem::create_directories(LocalStore::folder() / *LocalStore::fileNameOf("blocked"));
@@ -135,6 +137,7 @@ TEST_F(LocalStoreTest, AFolderInPlaceOfTheFileReadsAsEmptyAndFlushFails) {
 }
 
 struct FileNameCase {
+    const char* name;
     std::string storeName;
     std::optional<std::string> fileName;
 };
@@ -145,16 +148,18 @@ TEST_P(StoreFileNameTest, NamesAreEncodedIntoOneFileOfTheFolder) {
     EXPECT_EQ(LocalStore::fileNameOf(GetParam().storeName), GetParam().fileName);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, StoreFileNameTest,
-                         ::testing::Values(FileNameCase{"Easelry-1.0.17", "Easelry-1.0.17.json"},
-                                           FileNameCase{"Lumexa-1.0.17", "Lumexa-1.0.17.json"},
-                                           FileNameCase{"../../escape", "%2E.%2F..%2Fescape.json"},
-                                           FileNameCase{"..", "%2E..json"},
-                                           FileNameCase{"a/b", "a%2Fb.json"},
-                                           FileNameCase{"100%", "100%25.json"},
-                                           FileNameCase{"é", "%C3%A9.json"},
-                                           FileNameCase{"", std::nullopt},
-                                           FileNameCase{std::string(300, 'x'), std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(
+    Names, StoreFileNameTest,
+    ::testing::Values(FileNameCase{"Plain", "Easelry-1.0.17", "Easelry-1.0.17.json"},
+                      FileNameCase{"OtherPlain", "Lumexa-1.0.17", "Lumexa-1.0.17.json"},
+                      FileNameCase{"ClimbsUp", "../../escape", "%2E.%2F..%2Fescape.json"},
+                      FileNameCase{"DotDot", "..", "%2E..json"},
+                      FileNameCase{"HasSlash", "a/b", "a%2Fb.json"},
+                      FileNameCase{"Percent", "100%", "100%25.json"},
+                      FileNameCase{"NonAscii", "é", "%C3%A9.json"},
+                      FileNameCase{"Empty", "", std::nullopt},
+                      FileNameCase{"TooLong", std::string(300, 'x'), std::nullopt}),
+    testsupport::CaseName{});
 
 TEST_F(LocalStoreTest, ANameThatClimbsStaysInsideTheStoresFolder) {
     for (const char* name : {"../../escape", "../escape", "/tmp/escape", ".."}) {

@@ -10,6 +10,7 @@
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/WindowHost.h"
 #include "platform/time/FrameLoop.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/ImageCompare.h"
 #include "tests/support/TestScene.h"
 
@@ -56,14 +57,14 @@ public:
     ::testing::AddGlobalTestEnvironment(new KeepVideoLoaded);
 
 struct WindowCase {
-    const char* what;
+    const char* name;
     int stageWidth;
     int stageHeight;
     double scale;  // 0: fit the monitor
 };
 
 void PrintTo(const WindowCase& c, std::ostream* os) {
-    *os << c.what;
+    *os << c.name;
 }
 
 class WindowAgainstHeadless : public ::testing::TestWithParam<WindowCase> {
@@ -124,6 +125,6 @@ INSTANTIATE_TEST_SUITE_P(Scales, WindowAgainstHeadless,
                          ::testing::Values(WindowCase{"one_to_one", testsupport::kSceneWidth,
                                                       testsupport::kSceneHeight, 1},
                                            WindowCase{"phone_fitted", 640, 1136, 0}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         testsupport::CaseName{});
 
 }  // namespace
