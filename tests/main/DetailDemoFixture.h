@@ -23,6 +23,7 @@
 #include "platform/design/DesignLibrary.h"
 #include "platform/device/HeadlessAnalytics.h"
 #include "platform/net/HttpClient.h"
+#include "tests/main/SharedDemoServer.h"
 #include "tests/main/ShellFixture.h"
 
 namespace detaildemo {
@@ -30,16 +31,7 @@ namespace detaildemo {
 using platform::JsonValue;
 
 inline demo::DemoServer& demoServer() {
-    static demo::DemoServer* server = [] {
-        demo::DemoOptions options;
-        options.dataDirectory = std::string(EASELRY_SOURCE_DIR) + "/demo/data";
-        options.startDay = demo::CalendarDate::parse("2025-05-01");
-        options.clock = [] { return std::string("2025-05-01 12:00:00"); };
-        auto* made = new demo::DemoServer(options);
-        EXPECT_TRUE(made->start()) << made->error();
-        return made;
-    }();
-    return *server;
+    return demotest::sharedDemoServer();
 }
 
 class DetailDemo : public shelltest::ShellFixture {
