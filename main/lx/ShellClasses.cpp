@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "main/lx/ArthuntRedeem.h"
 #include "main/lx/GalleriesMapExternalTabs.h"
 #include "main/lx/IndexLX.h"
 #include "main/lx/InquiryListPoint.h"
@@ -31,15 +32,12 @@ const std::vector<Binding>& standIns() {
                                                   {"ObjectsListWithTabs", true},
                                                   {"GalleryHome", true},
                                                   {"ObjectsList", true},
-                                                  {"CalendarList", true},
                                                   {"GuestbookWin", true},
                                                   {"Profile", true},
                                                   {"Notes", true},
                                                   {"SearchInfo", true},
                                                   {"Tours", true},
-                                                  {"Search2", true},
                                                   {"NotesList", true},
-                                                  {"GalleriesNearWin", true},
                                                   {"More", true},
                                                   {"About", true},
                                                   {"MyTourList", true},
@@ -106,6 +104,7 @@ void ShellClasses::registerAll(platform::DesignLibrary& library) {
     bind<MyInquiriesList>(library, "MyInquiriesList");
     bind<TourRequest>(library, "TourRequest");
     bind<ArthuntData>(library, "ArthuntData");
+    bind<ArthuntRedeem>(library, "ArthuntRedeem");
     bind<WelcomeLX>(library, "WelcomeLX");
     bind<BottomLX>(library, "BottomLX");
     bind<RightMenu>(library, "RightMenu");
