@@ -159,8 +159,8 @@ void CalendarList::placeRows() {
     }
     const auto& last = images.back();
     const double width = last->over_mc ? last->over_mc->width() : last->cardWidth();
-    const double bottom =
-        last->y() + (last->over_mc ? last->over_mc->y() + last->over_mc->height() : last->cardHeight());
+    const double bottom = last->y() + (last->over_mc ? last->over_mc->y() + last->over_mc->height()
+                                                     : last->cardHeight());
     endLine_->clear();
     endLine_->lineStyle(1, 0xFFFFFF, 0);
     endLine_->moveTo(0, 0);

@@ -63,7 +63,8 @@ void GalleriesNearWin::onDesignBuilt() {
     empty_mc = platform::findChild(*this, "empty_mc");
     error_mc = platform::findChild(*this, "error_mc");
     cross_btn = platform::findChild(*this, "cross_btn");
-    for (const auto& part : {info1_mc, info2_mc, preloader_mc}) deaf(part);
+    for (const auto& part : {info1_mc, info2_mc, preloader_mc})
+        deaf(part);
     for (const auto& part : {info1_mc, info2_mc, preloader_mc, empty_mc, error_mc, cross_btn})
         if (part) winHolder->addChild(part);
     reset();
@@ -150,7 +151,8 @@ void GalleriesNearWin::addRows(const std::vector<JsonValue>& galleries) {
     double y = POINTS_START_Y;
     const std::size_t count = std::min(MAX_POINTS, galleries.size());
     for (std::size_t index = 0; index < count; ++index) {
-        auto row = platform::DesignLibrary::instance().build<platform::Container>("galleryNearPoint");
+        auto row =
+            platform::DesignLibrary::instance().build<platform::Container>("galleryNearPoint");
         if (!row) return;
         row->setX(POINTS_START_X);
         row->setY(y);
@@ -158,13 +160,14 @@ void GalleriesNearWin::addRows(const std::vector<JsonValue>& galleries) {
         const JsonValue gallery = galleries[index];
         if (auto field = platform::child<platform::TextField>(*row, "info_txt")) {
             deaf(field);
-            const std::string text = std::to_string(index + 1) + ". " +
-                                     gallery["title"].asString() + " GALLERY";
+            const std::string text =
+                std::to_string(index + 1) + ". " + gallery["title"].asString() + " GALLERY";
             field->setText(BMUtils::cutSingleLine(*field, platform::text::TextCase::upper(text)));
         }
         if (auto button = platform::findChild(*row, "btn")) {
             auto tap = std::make_unique<TapHandler>();
-            tap->attach(*button, [this, gallery](const platform::PointerEvent&) { rowTap(gallery); });
+            tap->attach(*button,
+                        [this, gallery](const platform::PointerEvent&) { rowTap(gallery); });
             rowTaps_.push_back(std::move(tap));
         }
         winHolder->addChild(row);
@@ -182,7 +185,8 @@ void GalleriesNearWin::rowTap(const JsonValue& gallery) {
 
 double GalleriesNearWin::showMe(double) {
     dimTap_.attach(*bgHolder, [this](const platform::PointerEvent&) { hideMe(); });
-    if (cross_btn) crossTap_.attach(*cross_btn, [this](const platform::PointerEvent&) { hideMe(); });
+    if (cross_btn)
+        crossTap_.attach(*cross_btn, [this](const platform::PointerEvent&) { hideMe(); });
     Tween::killTweensOf(bgHolder.get());
     Tween::killTweensOf(winHolder.get());
     setVisible(true);

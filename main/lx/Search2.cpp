@@ -48,8 +48,8 @@ Search2::Search2() {
 }
 
 Search2::~Search2() {
-    if (auto stage = stageOwner_.lock()) stage->removeEventListener(platform::PointerEvent::DOWN,
-                                                                    stageListener_);
+    if (auto stage = stageOwner_.lock())
+        stage->removeEventListener(platform::PointerEvent::DOWN, stageListener_);
     if (input_txt) input_txt->clear();
     platform::DelayedCall::killOf(slist_mc.get());
     if (block_mc && block_mc->parent()) block_mc->parent()->removeChild(*block_mc);
@@ -81,7 +81,8 @@ void Search2::onDesignBuilt() {
         ttabs_mc->setUntintColor(0x5A5A5A);
         ttabs_mc->setId(0);
         ttabs_mc->addEventListener(BMEvent::TAB_SELECTED, [this](platform::Event& event) {
-            ttabSelected(static_cast<int>(static_cast<BMEvent&>(event).params.number("id").value_or(0)));
+            ttabSelected(
+                static_cast<int>(static_cast<BMEvent&>(event).params.number("id").value_or(0)));
         });
     }
     if (tabs_mc) {
@@ -90,10 +91,12 @@ void Search2::onDesignBuilt() {
         tabs_mc->setId(-1);
         tabs_mc->setVisible(false);
         tabs_mc->addEventListener(BMEvent::TAB_SELECTED, [this](platform::Event& event) {
-            tabSelected(static_cast<int>(static_cast<BMEvent&>(event).params.number("id").value_or(-1)));
+            tabSelected(
+                static_cast<int>(static_cast<BMEvent&>(event).params.number("id").value_or(-1)));
         });
     }
-    if (search_btn) searchTap_.attach(*search_btn, [this](const platform::PointerEvent&) { mClick(); });
+    if (search_btn)
+        searchTap_.attach(*search_btn, [this](const platform::PointerEvent&) { mClick(); });
     if (search2_btn)
         search2Tap_.attach(*search2_btn, [this](const platform::PointerEvent&) { mClick(); });
     if (form_mc) {

@@ -28,9 +28,9 @@ void fadeTo(const std::shared_ptr<platform::DisplayObject>& part, double alpha) 
 
 void tick(const std::shared_ptr<platform::Container>& row, bool selected) {
     if (!row) return;
-    if (auto box = platform::child<platform::Clip>(*row, "box_mc")) box->gotoAndStop(selected ? 2 : 1);
+    if (auto box = platform::child<platform::Clip>(*row, "box_mc"))
+        box->gotoAndStop(selected ? 2 : 1);
 }
-
 
 }  // namespace
 
@@ -66,13 +66,13 @@ void Search2::addSortingList(int category) {
         slist_mc->addChild(row);
         rows_.push_back(row);
         std::weak_ptr<platform::Container> later = row;
-        platform::DelayedCall::call(slist_mc.get(), static_cast<double>(index) * ROW_STEP_SECONDS * 1000,
-                                  [later] {
-                                      if (auto shown = later.lock()) {
-                                          shown->setVisible(true);
-                                          shown->setTouchable(true);
-                                      }
-                                  });
+        platform::DelayedCall::call(slist_mc.get(),
+                                    static_cast<double>(index) * ROW_STEP_SECONDS * 1000, [later] {
+                                        if (auto shown = later.lock()) {
+                                            shown->setVisible(true);
+                                            shown->setTouchable(true);
+                                        }
+                                    });
         row->addEventListener(platform::PointerEvent::DOWN,
                               [this, index](platform::Event&) { spointDown(index); });
         auto tap = std::make_unique<TapHandler>();
@@ -82,9 +82,10 @@ void Search2::addSortingList(int category) {
     openList_ = category;
     if (stage() && !stageListener_) {
         stageOwner_ = stage()->weak_from_this();
-        stageListener_ = stage()->addEventListener(
-            platform::PointerEvent::DOWN,
-            [this](platform::Event& event) { stageDown(static_cast<platform::PointerEvent&>(event)); });
+        stageListener_ =
+            stage()->addEventListener(platform::PointerEvent::DOWN, [this](platform::Event& event) {
+                stageDown(static_cast<platform::PointerEvent&>(event));
+            });
     }
     showCards(false);
     if (search2_btn && !rows_.empty()) {
@@ -148,13 +149,12 @@ void Search2::spointDown(std::size_t index) {
         auto listener = std::make_shared<platform::ListenerId>(0);
         std::weak_ptr<platform::DisplayObject> pressed = over;
         std::weak_ptr<platform::EventDispatcher> owner = scene->weak_from_this();
-        *listener = scene->addEventListener(platform::PointerEvent::UP,
-                                            [pressed, owner, listener](platform::Event&) {
-                                                fadeTo(pressed.lock(), 0);
-                                                if (auto held = owner.lock())
-                                                    held->removeEventListener(
-                                                        platform::PointerEvent::UP, *listener);
-                                            });
+        *listener = scene->addEventListener(
+            platform::PointerEvent::UP, [pressed, owner, listener](platform::Event&) {
+                fadeTo(pressed.lock(), 0);
+                if (auto held = owner.lock())
+                    held->removeEventListener(platform::PointerEvent::UP, *listener);
+            });
     }
 }
 
@@ -223,7 +223,8 @@ void Search2::ttabSelected(int mode) {
     if (mode == 0) {
         if (openList_ >= 0) closeActiveList();
         if (tabs_mc) tabs_mc->setVisible(false);
-        for (const auto& part : {std::static_pointer_cast<platform::DisplayObject>(form_mc), search_btn})
+        for (const auto& part :
+             {std::static_pointer_cast<platform::DisplayObject>(form_mc), search_btn})
             if (part) part->setVisible(true);
         unselectAllLists();
         if (tabs_mc) {
@@ -232,7 +233,8 @@ void Search2::ttabSelected(int mode) {
         }
     } else {
         if (tabs_mc) tabs_mc->setVisible(true);
-        for (const auto& part : {std::static_pointer_cast<platform::DisplayObject>(form_mc), search_btn})
+        for (const auto& part :
+             {std::static_pointer_cast<platform::DisplayObject>(form_mc), search_btn})
             if (part) part->setVisible(false);
         if (input_txt) {
             input_txt->setVisible(false);
@@ -279,7 +281,8 @@ void Search2::searchData(bool byKeyword) {
         parameters.set("data", keyword);
         FlurryAnalytics::getInstance().logEvent(FlurryCodes::SEARCH_BY_WORD, parameters);
     } else {
-        parameters.set("data", SearchRules::collectSortingData(SORTING_LISTS(), ":", "; ", "label"));
+        parameters.set("data",
+                       SearchRules::collectSortingData(SORTING_LISTS(), ":", "; ", "label"));
         FlurryAnalytics::getInstance().logEvent(FlurryCodes::SEARCH_BY_FILTER, parameters);
     }
     loadList(path + params, {}, {}, false, TOP_ALIGN, "POST");

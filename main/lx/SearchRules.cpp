@@ -17,10 +17,11 @@ SortingChoice SortingChoice::fromElement(const JsonValue& element) {
     return choice;
 }
 
-const std::array<SearchRules::SortingField, SearchRules::CATEGORIES>& SearchRules::SORTING_FIELDS() {
-    static const std::array<SortingField, CATEGORIES> fields = {
-        SortingField{"genders", "gender"}, SortingField{"types", "type"},
-        SortingField{"genres", "genre"}};
+const std::array<SearchRules::SortingField, SearchRules::CATEGORIES>&
+SearchRules::SORTING_FIELDS() {
+    static const std::array<SortingField, CATEGORIES> fields = {SortingField{"genders", "gender"},
+                                                                SortingField{"types", "type"},
+                                                                SortingField{"genres", "genre"}};
     return fields;
 }
 
@@ -34,8 +35,7 @@ SearchRules::SortingLists SearchRules::catalogue(const JsonValue& answer) {
 }
 
 std::string SearchRules::collectSortingData(const SortingLists& lists, const std::string& separator,
-                                            const std::string& after,
-                                            const std::string& valueKey) {
+                                            const std::string& after, const std::string& valueKey) {
     std::string text;
     for (std::size_t row = 0; row < CATEGORIES; ++row) {
         for (const SortingChoice& choice : lists[row]) {
@@ -94,9 +94,9 @@ std::vector<JsonValue> SearchRules::groupResults(const JsonValue& answer, bool f
         const char* type;
         bool bareArray;
     };
-    static const Group groups[] = {{"galleries", "gallery", true},   {"exhibitions", "exhibit", true},
-                                   {"artists", "artist", false},     {"tours", "tour", false},
-                                   {"artworks", "artwork", false},   {"events", "event", false}};
+    static const Group groups[] = {{"galleries", "gallery", true}, {"exhibitions", "exhibit", true},
+                                   {"artists", "artist", false},   {"tours", "tour", false},
+                                   {"artworks", "artwork", false}, {"events", "event", false}};
     std::vector<JsonValue> results;
     auto take = [&results](const JsonValue& list, const char* type) {
         for (JsonValue element : list.elements()) {

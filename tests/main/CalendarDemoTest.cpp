@@ -119,7 +119,8 @@ TEST_F(CalendarDemo, FromAGalleryNodeTheListShowsThatGallerysCalendar) {
 }
 
 TEST_F(CalendarDemo, AnEmptyAnswerFadesInTheEmptyViewAfterASixthOfASecondAndBuildsNoTabs) {
-    inject(R"({"route":"calendar/src","kind":"body","body":{"exhibitions":{"data":[]},"events":{"data":[]}},"count":1})");
+    inject(
+        R"({"route":"calendar/src","kind":"body","body":{"exhibitions":{"data":[]},"events":{"data":[]}},"count":1})");
     controller().goCalendar();
     ASSERT_TRUE(waitFor([&] { return !calendar().loading(); }));
     ASSERT_TRUE(calendar().emptyView());

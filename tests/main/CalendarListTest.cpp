@@ -41,10 +41,11 @@ TEST_P(CalendarRows, SortByOpeningDate) {
 INSTANTIATE_TEST_SUITE_P(
     Calendar, CalendarRows,
     testing::Values(
-        SortCase{"an_event_on_the_1st_before_an_exhibition_on_the_3rd",
-                 R"({"exhibitions": {"data": [{"id": 1, "title": "a", "opening_date": "2025-05-03"}]},
+        SortCase{
+            "an_event_on_the_1st_before_an_exhibition_on_the_3rd",
+            R"({"exhibitions": {"data": [{"id": 1, "title": "a", "opening_date": "2025-05-03"}]},
                      "events": {"data": [{"id": 2, "title": "b", "opening_date": "2025-05-01"}]}})",
-                 {"event 2", "exhibit 1"}},
+            {"event 2", "exhibit 1"}},
         SortCase{"the_time_of_day_orders_one_day",
                  R"({"exhibitions": {"data": [{"id": 1, "opening_date": "2025-05-15 19:00:00"}]},
                      "events": {"data": [{"id": 2, "opening_date": "2025-05-15 18:30"}]}})",
@@ -57,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                                          {"id": 5, "opening_date": null}]}})",
                  {"event 4", "exhibit 2", "exhibit 1", "exhibit 3", "event 5"}},
         SortCase{"missing_groups_and_groups_without_data_are_empty",
-                 R"({"exhibitions": [{"id": 1}], "events": {}, "data": [{"id": 9}]})", {}}),
+                 R"({"exhibitions": [{"id": 1}], "events": {}, "data": [{"id": 9}]})",
+                 {}}),
     [](const testing::TestParamInfo<SortCase>& info) { return std::string(info.param.name); });
 
 TEST(CalendarRowRecord, CarriesTheUpperCasedTitleAndTheDatesOfItsElement) {

@@ -65,12 +65,13 @@ INSTANTIATE_TEST_SUITE_P(
     GalleriesNear, GalleriesNearAnswer,
     testing::Values(
         AnswerCase{"six_give_four", kSix, 4, false, false},
-        AnswerCase{"none", R"({"route":"galleries-near/src","kind":"body","count":1,"body":{"data":[]}})",
+        AnswerCase{"none",
+                   R"({"route":"galleries-near/src","kind":"body","count":1,"body":{"data":[]}})",
                    0, true, false},
-        AnswerCase{"status_500", R"({"route":"galleries-near/src","kind":"status","status":500,"count":1})",
-                   0, false, true},
-        AnswerCase{"dropped", R"({"route":"galleries-near/src","kind":"drop"})", 0, false,
-                   true}),
+        AnswerCase{"status_500",
+                   R"({"route":"galleries-near/src","kind":"status","status":500,"count":1})", 0,
+                   false, true},
+        AnswerCase{"dropped", R"({"route":"galleries-near/src","kind":"drop"})", 0, false, true}),
     [](const testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
 
 void PrintTo(const AnswerCase& test, std::ostream* out) {
@@ -81,8 +82,9 @@ TEST_F(GalleriesNear, RowsAreNumberedAndATapClosesTheWindowAndReportsTheGallery)
     inject(kSix);
     listen();
     open();
-    EXPECT_EQ(rowTexts(), (std::vector<std::string>{"1. NORTH HALL GALLERY", "2. THE LOFT SPACE GALLERY",
-                                                    "3. ATELIER VERDE GALLERY", "4. GALERIE SUD GALLERY"}));
+    EXPECT_EQ(rowTexts(),
+              (std::vector<std::string>{"1. NORTH HALL GALLERY", "2. THE LOFT SPACE GALLERY",
+                                        "3. ATELIER VERDE GALLERY", "4. GALERIE SUD GALLERY"}));
     EXPECT_DOUBLE_EQ(window().rows()[1]->y(),
                      GalleriesNearWin::POINTS_START_Y + window().rows()[0]->height());
     EXPECT_DOUBLE_EQ(window().rows()[0]->x(), GalleriesNearWin::POINTS_START_X);
@@ -120,7 +122,8 @@ TEST_F(GalleriesNear, ASecondBuildDropsTheRequestStillRunningAndItsRows) {
     controller().goGalleriesNear();
     idle(20);
     ASSERT_TRUE(window().loading());
-    inject(R"({"route":"galleries-near/src","kind":"body","count":1,"body":{"data":[{"id":5,"title":"Loft"}]}})");
+    inject(
+        R"({"route":"galleries-near/src","kind":"body","count":1,"body":{"data":[{"id":5,"title":"Loft"}]}})");
     controller().goGalleriesNear();
     ASSERT_TRUE(waitFor([&] { return !window().loading(); }));
     // Long enough for the first answer to have come, had it not been dropped.

@@ -51,7 +51,8 @@ protected:
         host.advance(400);
     }
     void modeTab(int mode) {
-        auto button = platform::findChild(*search().ttabs_mc, "btn" + std::to_string(mode) + "_btn");
+        auto button =
+            platform::findChild(*search().ttabs_mc, "btn" + std::to_string(mode) + "_btn");
         ASSERT_TRUE(button);
         tapPart(*button);
         settle();
@@ -70,7 +71,8 @@ protected:
     }
     std::vector<std::string> resultTypes() {
         std::vector<std::string> types;
-        for (const auto& card : search().cards()) types.push_back(card->data["fullData"]["type"].asString());
+        for (const auto& card : search().cards())
+            types.push_back(card->data["fullData"]["type"].asString());
         return types;
     }
     std::string analytics(const std::string& name) {
@@ -127,10 +129,14 @@ INSTANTIATE_TEST_SUITE_P(
     Search, SearchCatalogueFault,
     testing::Values(
         CatalogueFault{"dropped", R"({"route":"search-data/filters-src","kind":"drop"})"},
-        CatalogueFault{"status_500",
-                       R"({"route":"search-data/filters-src","kind":"status","status":500,"count":1})"},
-        CatalogueFault{"not_json", R"({"route":"search-data/filters-src","kind":"notjson","count":1})"}),
-    [](const testing::TestParamInfo<CatalogueFault>& info) { return std::string(info.param.name); });
+        CatalogueFault{
+            "status_500",
+            R"({"route":"search-data/filters-src","kind":"status","status":500,"count":1})"},
+        CatalogueFault{"not_json",
+                       R"({"route":"search-data/filters-src","kind":"notjson","count":1})"}),
+    [](const testing::TestParamInfo<CatalogueFault>& info) {
+        return std::string(info.param.name);
+    });
 
 void PrintTo(const CatalogueFault& test, std::ostream* out) {
     *out << test.name;
@@ -164,6 +170,14 @@ TEST_F(SearchDemo, AKeywordSearchIsPostedWithTheTokenInTheBodyAndPagedByPostUnti
         EXPECT_EQ(pair(sent[at]["form"], "token"), "***") << "the token travels in the body";
         EXPECT_EQ(sent[at]["user"].asInt(), 42);
     }
+}
+
+TEST_F(SearchDemo, TheKeywordFieldTakesThirtyLettersDigitsAndSpaces) {
+    openSearchAndWait();
+    typeKeyword("north-hall & quay 12, the harbour side galleries");
+    const std::string text = search().input_txt->field().text();
+    EXPECT_EQ(text, "northhall  quay 12 the harbour");
+    EXPECT_EQ(search().fake_txt->text(), text);
 }
 
 TEST_F(SearchDemo, AKeywordWithASpaceIsEncodedAndAnswersWithItsGroups) {

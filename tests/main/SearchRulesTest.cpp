@@ -68,8 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
     Search, SubmitRule,
     testing::Values(
         SubmitCase{"a_keyword", typed("harbour"), true},
-        SubmitCase{"spaces_only", typed("   "), false},
-        SubmitCase{"empty_text", typed(""), false},
+        SubmitCase{"spaces_only", typed("   "), false}, SubmitCase{"empty_text", typed(""), false},
         SubmitCase{"the_placeholder", typed("SEARCH TEXT..."), false},
         SubmitCase{"the_placeholder_in_small_letters", typed("search text..."), false},
         SubmitCase{"the_same_search_again", after(typed("harbour"), "harbour"), false},
@@ -78,17 +77,16 @@ INSTANTIATE_TEST_SUITE_P(
         // same search.
         SubmitCase{"mode_switch_and_back_then_the_same_word", after(typed("harbour"), "harbour"),
                    false},
-        SubmitCase{"a_choice_in_filter_mode",
-                   withChoice(typed("SEARCH TEXT..."), "gender=Female&"), true},
-        SubmitCase{"the_same_choice_again",
-                   after(withChoice(typed("SEARCH TEXT..."), "gender=Female&"), "",
-                         "gender=Female&"),
-                   false},
+        SubmitCase{"a_choice_in_filter_mode", withChoice(typed("SEARCH TEXT..."), "gender=Female&"),
+                   true},
+        SubmitCase{
+            "the_same_choice_again",
+            after(withChoice(typed("SEARCH TEXT..."), "gender=Female&"), "", "gender=Female&"),
+            false},
         SubmitCase{"the_only_choice_unselected",
                    after(withChoice(typed("SEARCH TEXT..."), ""), "", "gender=Female&"), false},
         SubmitCase{"another_choice",
-                   after(withChoice(typed("SEARCH TEXT..."), "gender=Male&"), "",
-                         "gender=Female&"),
+                   after(withChoice(typed("SEARCH TEXT..."), "gender=Male&"), "", "gender=Female&"),
                    true},
         SubmitCase{"a_load_running", running(typed("harbour")), false}),
     caseName<SubmitCase>);
@@ -120,18 +118,18 @@ TEST_P(FilterString, WalksTheCategoriesInTableOrder) {
     EXPECT_EQ(SearchRules::collectSortingData(lists, ":", "; ", "label"), GetParam().analytics);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Search, FilterString,
-    testing::Values(FilterCase{"no_choice", {}, "", ""},
-                    FilterCase{"categories_one_and_three",
-                               {{0, 1}, {2, 0}},
-                               "gender=Male&genre=5&",
-                               "gender:Male; genre:Abstract; "},
-                    FilterCase{"all_three_in_any_order",
-                               {{2, 1}, {0, 0}, {1, 1}},
-                               "gender=Female&type=2&genre=6&",
-                               "gender:Female; type:Sculpture; genre:Portrait; "}),
-    caseName<FilterCase>);
+INSTANTIATE_TEST_SUITE_P(Search, FilterString,
+                         testing::Values(FilterCase{"no_choice", {}, "", ""},
+                                         FilterCase{"categories_one_and_three",
+                                                    {{0, 1}, {2, 0}},
+                                                    "gender=Male&genre=5&",
+                                                    "gender:Male; genre:Abstract; "},
+                                         FilterCase{
+                                             "all_three_in_any_order",
+                                             {{2, 1}, {0, 0}, {1, 1}},
+                                             "gender=Female&type=2&genre=6&",
+                                             "gender:Female; type:Sculpture; genre:Portrait; "}),
+                         caseName<FilterCase>);
 
 TEST(SearchCatalogue, StringsAreTheirOwnIdAndObjectsGiveIdAndTitle) {
     const SearchRules::SortingLists lists = catalogue();
@@ -147,8 +145,8 @@ TEST(SearchCatalogue, StringsAreTheirOwnIdAndObjectsGiveIdAndTitle) {
 }
 
 TEST(SearchCatalogue, AMissingCategoryKeepsItsRowSoGenreIsStillSentAsGenre) {
-    SearchRules::SortingLists lists =
-        SearchRules::catalogue(json(R"({"genders": ["Female"], "genres": [{"id": 7, "title": "L"}]})"));
+    SearchRules::SortingLists lists = SearchRules::catalogue(
+        json(R"({"genders": ["Female"], "genres": [{"id": 7, "title": "L"}]})"));
     EXPECT_TRUE(lists[1].empty());
     ASSERT_EQ(lists[2].size(), 1u);
     lists[2][0].selected = true;
@@ -171,7 +169,8 @@ class Grouping : public testing::TestWithParam<GroupCase> {};
 
 TEST_P(Grouping, KeepsTheGroupOrderAndGivesEachItsGroupsType) {
     std::vector<std::string> got;
-    for (const JsonValue& result : SearchRules::groupResults(json(GetParam().answer), GetParam().filterMode)) {
+    for (const JsonValue& result :
+         SearchRules::groupResults(json(GetParam().answer), GetParam().filterMode)) {
         got.push_back(result["type"].asString() + ":" + result["id"].asString());
         EXPECT_EQ(result["fullData"]["id"], result["id"]);
         EXPECT_EQ(result["fullData"]["type"], result["type"]);
@@ -200,10 +199,11 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"galleries": [{"id": 4}], "exhibitions": {"data": [{"id": 102}]}})",
                   false,
                   {"gallery:4", "exhibit:102"}},
-        GroupCase{"artists_only_as_an_object_with_data",
-                  R"({"artists": [{"id": 201}], "tours": [{"id": 1}], "events": {"data": [{"id": 9}]}})",
-                  false,
-                  {"event:9"}},
+        GroupCase{
+            "artists_only_as_an_object_with_data",
+            R"({"artists": [{"id": 201}], "tours": [{"id": 1}], "events": {"data": [{"id": 9}]}})",
+            false,
+            {"event:9"}},
         GroupCase{"the_servers_own_type_is_replaced",
                   R"({"artworks": {"data": [{"id": 501, "type": "painting"}]}})",
                   false,
