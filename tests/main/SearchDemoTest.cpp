@@ -116,12 +116,14 @@ TEST_P(SearchCatalogueFault, FreesTheScreenAndTheNextShowingAsksAgain) {
     EXPECT_FALSE(search().catalogueState().loaded);
     EXPECT_DOUBLE_EQ(search().ttabs_mc->alpha(), 1) << "the bars take taps again";
     ASSERT_TRUE(client->Delete("/__demo/inject"));
+    // The transport may try a dropped connection once more by itself.
+    const std::size_t failed = route("search-data/filters-src").size();
     controller().backClick();
     settle();
     openSearch();
     ASSERT_TRUE(waitFor([&] { return search().catalogueState().loaded; }))
         << "the next showing asked again and got the catalogue";
-    EXPECT_EQ(route("search-data/filters-src").size(), 2u);
+    EXPECT_EQ(route("search-data/filters-src").size(), failed + 1);
     EXPECT_FALSE(search().blocked());
 }
 
@@ -286,15 +288,38 @@ TEST_F(SearchDemo, ASearchUnderDropEndsItsLoadingAndTheSameSearchCanBeSentAgain)
     EXPECT_EQ(route("search-data/keyword-src").size(), 2u);
 }
 
-TEST_F(SearchDemo, AnAnswerWithAnotherStatusShowsTheEmptyView) {
+struct RefusedSearch {
+    const char* name;
+    const char* fault;
+};
+
+void PrintTo(const RefusedSearch& test, std::ostream* out) {
+    *out << test.name;
+}
+
+class SearchRefused : public SearchDemo, public testing::WithParamInterface<RefusedSearch> {};
+
+TEST_P(SearchRefused, ShowsTheEmptyViewAndFreesTheBars) {
     openSearchAndWait();
-    inject(R"({"route":"search-data/keyword-src","kind":"status","status":500,"count":1})");
+    inject(GetParam().fault);
     typeKeyword("harbour");
     submit();
     EXPECT_TRUE(search().cards().empty());
     EXPECT_TRUE(search().empty_mc->visible());
     EXPECT_DOUBLE_EQ(search().tabs_mc->alpha(), 1);
+    EXPECT_DOUBLE_EQ(search().ttabs_mc->alpha(), 1);
+    EXPECT_FALSE(search().searchState().loading);
     EXPECT_FALSE(search().submitEnabled()) << "the same search is not sent twice";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Search, SearchRefused,
+    testing::Values(
+        RefusedSearch{
+            "status_500",
+            R"({"route":"search-data/keyword-src","kind":"status","status":500,"count":1})"},
+        RefusedSearch{"not_json",
+                      R"({"route":"search-data/keyword-src","kind":"notjson","count":1})"}),
+    [](const testing::TestParamInfo<RefusedSearch>& info) { return std::string(info.param.name); });
 
 }  // namespace
