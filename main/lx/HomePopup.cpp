@@ -53,7 +53,8 @@ HomePopup::~HomePopup() {
 }
 
 void HomePopup::onDesignBuilt() {
-    bg_mc = partOrEmpty<platform::Container>(*this, "bg_mc");
+    bg_mc = platform::findChild(*this, "bg_mc");
+    if (!bg_mc) bg_mc = partOrEmpty<platform::Container>(*this, "bg_mc");
     close_btn = platform::findChild(*this, "close_btn");
     title_mc = partOrEmpty<platform::Container>(*this, "title_mc");
     titles_mc = partOrEmpty<platform::Container>(*this, "titles_mc");
