@@ -134,7 +134,9 @@ void TourInfo::listLoaded(const std::string& body) {
     if (info_txt) {
         const JsonValue description = item["description"];
         if (description.isString() && !description.asString().empty()) {
-            info_txt->setText(description.asString());
+            // The server sends descriptions as HTML of its small subset; as plain text its
+            // tags would show.
+            info_txt->setHtmlText(description.asString());
             info_txt->setAutoSize(platform::AutoSize::Left);
             info_txt->setY(y);
             info_txt->setVisible(true);
@@ -222,22 +224,28 @@ void TourInfo::mUp(platform::PointerEvent* event) {
     const bool dragged = wasScrolled;
     const std::shared_ptr<DisplayObject> pressed = selected_mc;
     const std::shared_ptr<DisplayObject> under = event ? findButton() : nullptr;
+    bool handled = false;
     if (event && !dragged && under && under == pressed) {
         for (const Row& row : rows_) {
             if (row.view != under) continue;
             BMParams params;
             params.set(row.type, row.conf);
             report(params);
+            handled = true;
         }
     }
     if (event && !dragged && panelBtn0 && under == panelBtn0) {
         reportMap();
-        // The map button leads to the map only, not to the exhibit route of the page below.
-        superMUp(event);
-        selected_mc.reset();
+        handled = true;
+    }
+    if (!handled) {
+        ExhibitInfo::mUp(event);
         return;
     }
-    ExhibitInfo::mUp(event);
+    // A row or the map button leads there only: the exhibit page's own reports (its exhibit
+    // route for btn0 among them) would send the tour's id elsewhere.
+    superMUp(event);
+    selected_mc.reset();
 }
 
 void TourInfo::reportMap() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iostream>
 #include <optional>
 #include <ostream>
 
@@ -342,6 +343,26 @@ TEST_F(WelcomeCard, APageWithoutTheCardLooksUpNothing) {
     page->detectCity(kCityUrl);
     settle();
     EXPECT_TRUE(requestsTo("http://geo.test/").empty());
+}
+
+}  // namespace
+}  // namespace detailtest
+
+namespace detailtest {
+namespace {
+
+TEST_F(WelcomeCard, DrawsTheFilledCard) {
+    auto page = host_page();
+    answer(*page, WELCOME(R"(,"exhibits_today":[{"name":"Light and Matter",
+        "excerpt":"Ten painters on northern light, from dawn interiors to winter harbours.",
+        "image":{"src":""}},{"name":"Tidal Forms","excerpt":"","image":{"src":""}}])"));
+    page->popup_mc->setLocation("Harbour District");
+    page->popup_mc->showMe();
+    settle(400);
+    const std::string path = std::string(EASELRY_BINARY_DIR) + "/welcome-card.png";
+    ASSERT_TRUE(host.snapshot(path));
+    std::cout << "snapshot: " << path << "\n";
+    EXPECT_EQ(host.frame().pixel(8, 700) & 0xFFFFFF, 0xFFFFFFu) << "the card is white";
 }
 
 }  // namespace
