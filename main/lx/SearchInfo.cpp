@@ -1,6 +1,9 @@
 #include "main/lx/SearchInfo.h"
 
+#include <algorithm>
+
 #include "platform/design/DesignChild.h"
+#include "platform/display/Shape.h"
 #include "platform/text/TextCase.h"
 #include "ui/BMUtils.h"
 
@@ -13,6 +16,11 @@ void SearchInfo::onDesignBuilt() {
     author_txt = platform::child<TextField>(*panel_mc, "author_txt");
     info_txt = platform::child<TextField>(*panel_mc, "info_txt");
     bg_mc = platform::findChild(*panel_mc, "bg_mc");
+    // The picture lies at the top of the scrolled content, under the panel; where the base's
+    // layout puts it, beside the content, the page's background would hide it.
+    points_mc->addChild(back_mc);
+    points_mc->addChild(panel_mc);
+    points_mc->addChild(preloader_mc);
     // The zoom button is the only control, and the base keeps it hidden.
     buttons = {zoom_btn};
     quietChildren(*zoom_btn);
@@ -23,6 +31,22 @@ const std::string& SearchInfo::url() const {
     static const std::string none;
     const std::string* text = confText();
     return text ? *text : none;
+}
+
+void SearchInfo::init(double width, double height, double visibleHeight, double scale) {
+    Home::init(width, height, visibleHeight, scale);
+    // Inside the content, which is scaled already.
+    back_mc->setScaleX(1);
+    back_mc->setScaleY(1);
+    back_mc->setY(0);
+    // A tall picture ends where the panel starts.
+    if (!backMask_mc) {
+        backMask_mc = std::make_shared<platform::Shape>();
+        backMask_mc->setName("backMask_mc");
+        points_mc->addChild(backMask_mc);
+    }
+    paintRect(*backMask_mc, 0x000000, 1, 640, std::max(1.0, panelStartY));
+    back_mc->setMask(backMask_mc);
 }
 
 void SearchInfo::build(const std::string& url) {

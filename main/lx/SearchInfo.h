@@ -19,6 +19,7 @@ public:
     // Resets the content when built before, then loads the item's URL with the login token.
     void build(const std::string& url);
     void resetContent() override;
+    void init(double width, double height, double visibleHeight, double scale) override;
     const std::string& url() const;
 
     std::shared_ptr<platform::TextField> title_txt;

@@ -101,3 +101,18 @@ TEST_F(TourDemo, DrawsTheTourPage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DetailPagesDemo, DrawsTheSearchResult) {
+    controller().goSearchInfo("501");
+    ASSERT_TRUE(waitFor([&] { return search().picture() != nullptr; }));
+    idle(60);
+    controller().topBar()->showMe();
+    idle(20);
+    const std::string path = std::string(EASELRY_BINARY_DIR) + "/search-result.png";
+    ASSERT_TRUE(host.snapshot(path));
+    std::cout << "snapshot: " << path << "\n";
+}
+
+}  // namespace
