@@ -10,6 +10,7 @@
 #include "platform/data/XmlDocument.h"
 #include "platform/design/DesignChild.h"
 #include "platform/design/DesignLibrary.h"
+#include "platform/display/Clip.h"
 #include "platform/time/WallClock.h"
 #include "tests/main/DetailPageFixture.h"
 #include "tests/ui/PinnedClock.h"
@@ -216,7 +217,15 @@ TEST_F(ArtCalendarPage, AnotherMonthLaysOutTheHeldAnswerWithoutARequest) {
         loaded(answerOf({current(1, "December", "2026-12-05"), current(2, "January", "2027-01-09")},
                         {current(9, "New Year", "2027-01-02")}));
     EXPECT_EQ(listed(*shown), std::vector<std::string>{"December"});
-    tapButton(shown->calendar_mc->next_mc);
+    auto next = std::dynamic_pointer_cast<platform::Clip>(shown->calendar_mc->next_mc);
+    ASSERT_TRUE(next);
+    const platform::Point button = centreOf(*next);
+    host.pointerDown(button.x, button.y);
+    host.advance(16);
+    EXPECT_EQ(next->currentFrame(), 2) << "the pressed look";
+    host.pointerUp(button.x, button.y);
+    settle(400);
+    EXPECT_EQ(next->currentFrame(), 1);
     EXPECT_EQ(shownMonth(*shown), "2027-1");
     EXPECT_EQ(listed(*shown), std::vector<std::string>{"January"});
     EXPECT_TRUE(marked(*shown, 2027, 1, 2));

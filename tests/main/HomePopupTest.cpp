@@ -207,6 +207,22 @@ TEST_F(WelcomeCard, TileTextsAreCutAndAnEmptyExcerptShowsDots) {
     EXPECT_EQ(shown->holder(0).title->numLines(), 1);
 }
 
+TEST_F(WelcomeCard, APressedTileLightsUpUntilTheNextReleaseAnywhere) {
+    auto shown = card();
+    shown->setImage1(json(R"({"name":"Light and Matter"})"));
+    shown->showMe();
+    settle(400);
+    const platform::Point tile = centreOf(*shown->holder(0).part);
+    host.pointerDown(tile.x, tile.y);
+    settle(150);
+    EXPECT_DOUBLE_EQ(shown->holder(0).over->alpha(), HomePopup::PRESSED_ALPHA);
+    host.pointerMove(600, 1100);
+    host.pointerUp(600, 1100);
+    settle(150);
+    EXPECT_EQ(shown->holder(0).over->alpha(), 0);
+    EXPECT_TRUE(shown->visible()) << "a release elsewhere is no tap";
+}
+
 TEST_F(WelcomeCard, ALoneSecondExhibitTakesTheFirstTilesPlace) {
     auto shown = card();
     const double firstY = shown->holder(0).startY;
