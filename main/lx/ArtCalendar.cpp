@@ -284,6 +284,11 @@ void ArtCalendar::listLoadError() {
     ExhibitInfo::listLoadError();
     for (const auto& label : {empty_mc, title_mc})
         if (label) label->setVisible(false);
+    // Once the retries are spent, a later pull may ask again.
+    if (_listLoadAttempts >= LOAD_MAX_ATTEMPTS) {
+        loading_ = false;
+        if (ntpreloader_mc) ntpreloader_mc->setVisible(false);
+    }
 }
 
 void ArtCalendar::topReached() {

@@ -308,6 +308,21 @@ TEST_F(ArtCalendarPage, AFailedAnswerMakesNoRows) {
     EXPECT_FALSE(shown->listLoading());
 }
 
+TEST_F(ArtCalendarPage, APullThatNeverArrivesLetsTheNextPullAskAgain) {
+    auto shown = loaded(answerOf({current(1, "December", "2026-12-05")}));
+    fake.on(kDecember,
+            platform::FakeHttpResponse::failure(platform::HttpErrorKind::Network, "unreachable"));
+    shown->pull();
+    settle(600);
+    EXPECT_EQ(requestsTo(kDecember).size(), 1u + 1u + Home::LOAD_MAX_ATTEMPTS);
+    EXPECT_FALSE(shown->ntpreloader_mc->visible());
+    EXPECT_FALSE(shown->listLoading());
+    serve(kDecember, answerOf({current(2, "Later", "2026-12-07")}));
+    shown->pull();
+    settle();
+    EXPECT_EQ(listed(*shown), std::vector<std::string>{"Later"});
+}
+
 TEST_F(ArtCalendarPage, DrawsAMarkedMonth) {
     auto shown = loaded(answerOf({current(1, "Light and Matter", "2026-12-05"),
                                   current(2, "Tidal Forms", "2026-12-05", "2027-02-14"),
