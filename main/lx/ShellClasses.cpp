@@ -29,10 +29,8 @@ const std::vector<Binding>& standIns() {
     static const std::vector<Binding> bindings = {{"RegisterSteps", true},
                                                   {"Home2", true},
                                                   {"ObjectsListWithTabs", true},
-                                                  {"GalleryHome", true},
                                                   {"ObjectsList", true},
                                                   {"CalendarList", true},
-                                                  {"GuestbookWin", true},
                                                   {"Profile", true},
                                                   {"Notes", true},
                                                   {"SearchInfo", true},
@@ -40,8 +38,6 @@ const std::vector<Binding>& standIns() {
                                                   {"Search2", true},
                                                   {"NotesList", true},
                                                   {"GalleriesNearWin", true},
-                                                  {"More", true},
-                                                  {"About", true},
                                                   {"MyTourList", true},
                                                   {"MyInquiriesList", true},
                                                   {"TourRequest", true},
@@ -81,6 +77,7 @@ void ShellClasses::registerAll(platform::DesignLibrary& library) {
     bind<Home2>(library, "Home2");
     bind<ObjectsListWithTabs>(library, "ObjectsListWithTabs");
     bind<GalleryHome>(library, "GalleryHome");
+    bind<GalleryCover>(library, "GalleryCover");
     bind<ObjectsList>(library, "ObjectsList");
     bind<ListPoint>(library, "ListPoint");
     bind<InquiryListPoint>(library, "InquiryListPoint");
