@@ -187,7 +187,6 @@ void GalleryHome::listLoaded(const std::string& body) {
 
 void GalleryHome::fillTile(Image& tile, const JsonValue& item, const char* type,
                            const std::string& name, const std::string& dates) {
-    tile.init(item["image"]["src"].asString(), Image::Sizing::Cover, Image::MIDDLE);
     const double height = tile.tileHeight();
     auto nameField = textOf(tile, "name_txt");
     if (nameField) {
@@ -207,6 +206,8 @@ void GalleryHome::fillTile(Image& tile, const JsonValue& item, const char* type,
     JsonValue record = item;
     record.set("type", type);
     tile.conf = record;
+    // Last: a picture the cache holds arrives inside this call and shows the texts set above.
+    tile.init(item["image"]["src"].asString(), Image::Sizing::Cover, Image::MIDDLE);
 }
 
 void GalleryHome::tileLoaded(Image& tile) {

@@ -147,6 +147,14 @@ TEST_F(GalleryHomePage, AGalleryWithoutAnExhibitionAfterOneWithLeavesBothTilesEm
     EXPECT_EQ(reports[0].params.string("id").value_or(""), "1_mc") << "a name the router ignores";
 }
 
+TEST_F(GalleryHomePage, APictureTheCacheHoldsStillShowsTheDateLine) {
+    auto page = showing();
+    page->build(opening());
+    settle(400);
+    EXPECT_EQ(text(*page->img1_mc, "date_txt"), "DECEMBER 1 - JANUARY 31");
+    EXPECT_EQ(text(*page->img1_mc, "name_txt"), "LIGHT AND MATTER");
+}
+
 TEST_F(GalleryHomePage, ATileWithARecordReportsIt) {
     auto page = showing();
     settle(4200);
