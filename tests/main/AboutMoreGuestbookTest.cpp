@@ -2,6 +2,7 @@
 // and taps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include "main/lx/About.h"
@@ -287,6 +288,29 @@ TEST_F(Guestbook, ClosingWhileSendingLetsTheAnswerCloseTheNextShowing) {
     settle();
     EXPECT_EQ(win->state(), GuestbookWin::State::Form);
     EXPECT_DOUBLE_EQ(win->submit_btn->alpha(), 1);
+}
+
+TEST_F(Guestbook, AnAnswerAfterTheCrossStillSetsItsStateAndClosesTheReopenedPopUp) {
+    IndexLX::TOKEN = "t";
+    const std::string url = "http://demo.test/galleries/3/guestbook/?t=t";
+    auto slow = platform::FakeHttpResponse::answer(200, R"({"data":"ok"})");
+    slow.delayMs = 1000;
+    fake.on(url, slow);
+    auto win = open();
+    tapPart(*win->submit_btn);
+    tapPart(*win->cross_btn);
+    EXPECT_FALSE(win->visible());
+    settle(300);
+    win->showMe();
+    settle(700);
+    EXPECT_EQ(win->state(), GuestbookWin::State::Sent) << "the late answer's state";
+    const auto events = loggedEvents();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "guestbook-signup"), 1);
+    EXPECT_TRUE(win->closing());
+    settle(2900);
+    EXPECT_TRUE(win->visible());
+    settle(200);
+    EXPECT_FALSE(win->visible()) << "3000 ms after the answer";
 }
 
 TEST_F(Guestbook, ATapDuringTheEntranceReachesTheBackdropAndCloses) {

@@ -230,6 +230,16 @@ TEST_F(GalleryHomeDemo, TheAboutPageGoesBackWhereItCameFrom) {
     EXPECT_EQ(about.links()[1], "https://social.example/fb/elena.curates");
     EXPECT_EQ(about.links()[2], "") << "the demo curator has no third link";
     EXPECT_DOUBLE_EQ(about.btns[2]->alpha(), 0.5);
+
+    show(PageId::REGISTER);
+    controller().goAbout(Direction::Forward, TopBarEntry::Show);
+    settle();
+    EXPECT_TRUE(controller().topBar()->visible());
+    controller().backClick();
+    settle();
+    EXPECT_EQ(controller().hscroll(), PageId::REGISTER) << "opened from the account screen";
+    EXPECT_FALSE(controller().topBar()->visible());
+    EXPECT_EQ(logged("/about").size(), 1u);
 }
 
 }  // namespace

@@ -108,6 +108,12 @@ TEST_P(GalleryHomeTiles, EachTileShowsItsRecordOrItsEmptyMark) {
     EXPECT_TRUE(page->panel_mc->visible());
     ASSERT_FALSE(reports.empty());
     EXPECT_EQ(reports[0].type, BMEvent::INFO_LOADED);
+    ASSERT_FALSE(services.analytics->calls().empty());
+    const auto& visit = services.analytics->calls().front();
+    EXPECT_EQ(visit.text, "gallery-home-visit");
+    ASSERT_TRUE(visit.parameters);
+    EXPECT_EQ((*visit.parameters)["id"].asInt(), 3);
+    EXPECT_EQ((*visit.parameters)["name"].asString(), "North Hall Gallery");
 }
 
 INSTANTIATE_TEST_SUITE_P(
