@@ -87,7 +87,8 @@ void About::onDesignBuilt() {
     // The touch area and the indicator stay above the content.
     for (const auto& layer : {std::static_pointer_cast<DisplayObject>(hit_mc), scroll_mc})
         if (layer) addChild(layer);
-    for (const auto& part : {glow_mc, std::static_pointer_cast<DisplayObject>(preloader_mc)})
+    // The glow lies over the preloader, both over the content.
+    for (const auto& part : {std::static_pointer_cast<DisplayObject>(preloader_mc), glow_mc})
         if (part) addChild(part);
 }
 
