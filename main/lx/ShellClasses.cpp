@@ -13,9 +13,11 @@
 #include "main/lx/InquiryListPoint.h"
 #include "main/lx/InterestedPanel.h"
 #include "main/lx/MainLX.h"
+#include "main/lx/MapSelector.h"
 #include "main/lx/MyInquiriesList.h"
 #include "main/lx/MyTourList.h"
 #include "platform/design/DesignLibrary.h"
+#include "ui/BMDynamicSprite.h"
 
 namespace {
 
@@ -53,7 +55,6 @@ const std::vector<Binding>& standIns() {
                                                   {"FeaturedExhibits", false},
                                                   {"SelectedForYou2", false},
                                                   {"ArthuntMultiwindows", false},
-                                                  {"MapSelector", false},
                                                   {"OnBoarding", true}};
     return bindings;
 }
@@ -114,6 +115,10 @@ void ShellClasses::registerAll(platform::DesignLibrary& library) {
     bind<SelectedForYou2>(library, "SelectedForYou2");
     bind<ArthuntMultiwindows>(library, "ArthuntMultiwindows");
     bind<MapSelector>(library, "MapSelector");
+    bind<MapSelectorWindow>(library, "MapSelectorWindow");
+    bind<MapSelectorExhibitsList>(library, "MapSelectorExhibitsList");
+    bind<MapSelectorInputWindow>(library, "MapSelectorInputWindow");
+    bind<BMDynamicSprite>(library, "BMDynamicSprite");
     bind<OnBoarding>(library, "OnBoarding");
 }
 
