@@ -75,6 +75,8 @@ MapSelector::~MapSelector() {
         entry.loader->close();
     }
     platform::DelayedCall::killOf(&visibilityKey_);
+    Tween::killTweensOf(maps_mc.get());
+    Tween::killTweensOf(exhibits_mc.get());
 }
 
 void MapSelector::onDesignBuilt() {

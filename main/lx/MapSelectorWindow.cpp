@@ -21,6 +21,7 @@ MapSelectorWindow::MapSelectorWindow() {
 }
 
 MapSelectorWindow::~MapSelectorWindow() {
+    Tween::killTweensOf(this);
     if (_dataLoader) {
         _dataLoader->removeAllEventListeners();
         _dataLoader->close();
