@@ -93,7 +93,6 @@ void MapSelector::onDesignBuilt() {
         listenToWindow(*window);
     resetWindows();
     setVisible(false);
-    _exhibitID = 0;
     setExhibit(-1);
 }
 
@@ -159,8 +158,6 @@ double MapSelector::showMe(double delay) {
 
 double MapSelector::showExhibits(const platform::JsonValue& map, double delay) {
     if (!exhibits_win) return delay;
-    exhibits_win->setWinState(MapSelectorWindow::INTERACTIVE);
-    exhibits_mc->setWinState(MapSelectorWindow::INTERACTIVE);
     openExhibits(map, MapSelectorWindow::INTERACTIVE);
     setVisibleAfter(delay, true);
     return switchIn(*exhibits_win, delay);

@@ -97,7 +97,8 @@ private:
     void showList(InnerScrollableMovie& list);
 
     void toggle(const std::shared_ptr<MapSelectorRecord>& record);
-    void membershipEnded(const MembershipRequest& entry, bool ok);
+    // ok: the server answered 200; anything else undoes the flip.
+    void membershipEnded(const platform::HttpLoader* loader, bool ok);
     void setMark(const MapSelectorRecord& record);
     static void setBusy(platform::DisplayObject& row, bool busy);
 

@@ -7,8 +7,6 @@
 #include "platform/design/DesignChild.h"
 #include "platform/design/DesignLibrary.h"
 #include "platform/display/TextField.h"
-#include "platform/net/HttpCompleteEvent.h"
-#include "platform/net/HttpErrorEvent.h"
 #include "platform/net/Url.h"
 #include "platform/text/TextCase.h"
 #include "platform/tween/Tween.h"
@@ -107,10 +105,9 @@ void MapSelector::listSelected(const BMParams& params) {
         askDelete(record);
     } else if (code == "list" && select_win && exhibits_win) {
         select_win->enableDisable(false);
-        exhibits_win->setWinState(MapSelectorWindow::PASSIVE);
-        exhibits_mc->setWinState(MapSelectorWindow::PASSIVE);
-        switchIn(*exhibits_win, switchOut(*select_win, 0));
+        const double out = switchOut(*select_win, 0);
         openExhibits(record->data, MapSelectorWindow::PASSIVE);
+        switchIn(*exhibits_win, out);
     } else if (code == "exhibit-item") {
         exhibitSelected(record);
     }
@@ -219,64 +216,6 @@ void MapSelector::layoutRows(InnerScrollableMovie& list, const MapSelectorRecord
         list.addPointsChild(record->item);
         y += row.height() + gap;
     }
-}
-
-// Membership of the exhibit.
-
-void MapSelector::setMark(const MapSelectorRecord& record) {
-    if (auto mark = platform::findChild(*record.item, "selection"))
-        mark->setVisible(record.data["added"].asBool(false));
-}
-
-void MapSelector::setBusy(platform::DisplayObject& row, bool busy) {
-    row.setTouchable(!busy);
-    row.setAlpha(busy ? BUSY_ALPHA : 1);
-}
-
-void MapSelector::toggle(const std::shared_ptr<MapSelectorRecord>& record) {
-    const bool added = record->data["added"].asBool(false);
-    platform::HttpRequest made = request(
-        added ? "delete-exhibit" : "add-exhibit", added ? HttpMethod::Delete : HttpMethod::Post,
-        {{"[exhibit_id]", "exhibit_id", std::to_string(_exhibitID)},
-         {"[map_id]", "map_id", mapId(*record)}});
-    record->data.set("added", !added);
-    setMark(*record);
-    setBusy(*record->item, true);
-    MembershipRequest entry{platform::HttpLoader::create(), record};
-    const platform::HttpLoader* loader = entry.loader.get();
-    entry.loader->onComplete([this, loader](const platform::HttpCompleteEvent& event) {
-        auto found = std::find_if(_addRemoveLoaders.begin(), _addRemoveLoaders.end(),
-                                  [loader](const auto& e) { return e.loader.get() == loader; });
-        if (found == _addRemoveLoaders.end()) return;
-        MembershipRequest ended = *found;
-        _addRemoveLoaders.erase(found);
-        membershipEnded(ended, event.status() == 200);
-    });
-    entry.loader->onError([this, loader](const platform::HttpErrorEvent&) {
-        auto found = std::find_if(_addRemoveLoaders.begin(), _addRemoveLoaders.end(),
-                                  [loader](const auto& e) { return e.loader.get() == loader; });
-        if (found == _addRemoveLoaders.end()) return;
-        MembershipRequest ended = *found;
-        _addRemoveLoaders.erase(found);
-        membershipEnded(ended, false);
-    });
-    entry.loader->load(made);
-    _addRemoveLoaders.push_back(std::move(entry));
-}
-
-void MapSelector::membershipEnded(const MembershipRequest& entry, bool ok) {
-    if (entry.discarded) {
-        // Its row is gone; the server's change still counts for the map page.
-        if (ok) dispatch(BMEvent::INFO_CHANGED);
-        return;
-    }
-    setBusy(*entry.record->item, false);
-    if (ok) {
-        dispatch(BMEvent::INFO_CHANGED);
-        return;
-    }
-    entry.record->data.set("added", !entry.record->data["added"].asBool(false));
-    setMark(*entry.record);
 }
 
 // Deleting a map.
