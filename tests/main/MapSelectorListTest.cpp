@@ -88,6 +88,18 @@ TEST_F(MapSelectorListTest, RowsAreSortedByTheirShownTitleIgnoringCase) {
     EXPECT_EQ(marks(), (std::vector<bool>{false, false, false, false})) << "no added: no tick";
 }
 
+TEST_F(MapSelectorListTest, TitlesArePlainTextInRowsConfirmAndHeader) {
+    open(R"({"data":[{"id":2,"title":"<b>B</b> & co"}]})");
+    EXPECT_EQ(rowTitles(editor->listItems()), std::vector<std::string>{"<b>B</b> & co"});
+    press(*partOf(0, "cross_btn"));
+    host->advance(100);
+    EXPECT_EQ(fieldText(*editor->confirm_win, "info_mc/txt"), "<b>B</b> & co");
+    tap(*editor->confirm_win->getButton("cancelDelete_btn"));
+    host->advance(100);
+    press(*partOf(0, "list_btn"));
+    EXPECT_EQ(fieldText(*editor->exhibits_win, "header_mc/txt"), "MAP: \"<B>B</B> & CO\"");
+}
+
 struct HitCase {
     const char* name;
     // The part pressed, on the first row: "" for the row's body.
