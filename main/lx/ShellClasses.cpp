@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "main/lx/ArtCalendar.h"
+#include "main/lx/ArthuntRedeem.h"
+#include "main/lx/FeatureInfo.h"
 #include "main/lx/GalleriesMapExternalTabs.h"
+#include "main/lx/HomePopup.h"
 #include "main/lx/IndexLX.h"
 #include "main/lx/InquiryListPoint.h"
 #include "main/lx/InterestedPanel.h"
@@ -16,6 +20,7 @@
 #include "main/lx/MapSelector.h"
 #include "main/lx/MyInquiriesList.h"
 #include "main/lx/MyTourList.h"
+#include "main/lx/TourInfo.h"
 #include "platform/design/DesignLibrary.h"
 #include "ui/BMDynamicSprite.h"
 
@@ -33,15 +38,11 @@ const std::vector<Binding>& standIns() {
                                                   {"ObjectsListWithTabs", true},
                                                   {"GalleryHome", true},
                                                   {"ObjectsList", true},
-                                                  {"CalendarList", true},
                                                   {"GuestbookWin", true},
                                                   {"Profile", true},
                                                   {"Notes", true},
-                                                  {"SearchInfo", true},
                                                   {"Tours", true},
-                                                  {"Search2", true},
                                                   {"NotesList", true},
-                                                  {"GalleriesNearWin", true},
                                                   {"More", true},
                                                   {"About", true},
                                                   {"MyTourList", true},
@@ -95,6 +96,10 @@ void ShellClasses::registerAll(platform::DesignLibrary& library) {
     bind<Profile>(library, "Profile");
     bind<Notes>(library, "Notes");
     bind<SearchInfo>(library, "SearchInfo");
+    bind<FeatureInfo>(library, "FeatureInfo");
+    bind<TourInfo>(library, "TourInfo");
+    bind<ArtCalendar>(library, "ArtCalendar");
+    bind<HomePopup>(library, "HomePopup");
     bind<Tours>(library, "Tours");
     bind<Search2>(library, "Search2");
     bind<GalleriesMap>(library, "GalleriesMap");
@@ -107,6 +112,7 @@ void ShellClasses::registerAll(platform::DesignLibrary& library) {
     bind<MyInquiriesList>(library, "MyInquiriesList");
     bind<TourRequest>(library, "TourRequest");
     bind<ArthuntData>(library, "ArthuntData");
+    bind<ArthuntRedeem>(library, "ArthuntRedeem");
     bind<WelcomeLX>(library, "WelcomeLX");
     bind<BottomLX>(library, "BottomLX");
     bind<RightMenu>(library, "RightMenu");
