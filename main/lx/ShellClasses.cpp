@@ -17,10 +17,12 @@
 #include "main/lx/InquiryListPoint.h"
 #include "main/lx/InterestedPanel.h"
 #include "main/lx/MainLX.h"
+#include "main/lx/MapSelector.h"
 #include "main/lx/MyInquiriesList.h"
 #include "main/lx/MyTourList.h"
 #include "main/lx/TourInfo.h"
 #include "platform/design/DesignLibrary.h"
+#include "ui/BMDynamicSprite.h"
 
 namespace {
 
@@ -50,7 +52,6 @@ const std::vector<Binding>& standIns() {
                                                   {"FeaturedExhibits", false},
                                                   {"SelectedForYou2", false},
                                                   {"ArthuntMultiwindows", false},
-                                                  {"MapSelector", false},
                                                   {"OnBoarding", true}};
     return bindings;
 }
@@ -117,6 +118,10 @@ void ShellClasses::registerAll(platform::DesignLibrary& library) {
     bind<SelectedForYou2>(library, "SelectedForYou2");
     bind<ArthuntMultiwindows>(library, "ArthuntMultiwindows");
     bind<MapSelector>(library, "MapSelector");
+    bind<MapSelectorWindow>(library, "MapSelectorWindow");
+    bind<MapSelectorExhibitsList>(library, "MapSelectorExhibitsList");
+    bind<MapSelectorInputWindow>(library, "MapSelectorInputWindow");
+    bind<BMDynamicSprite>(library, "BMDynamicSprite");
     bind<OnBoarding>(library, "OnBoarding");
 }
 
