@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/EventDispatcher.h"
+#include "platform/device/MapTileSource.h"
 #include "platform/device/MapViewEvent.h"
 #include "platform/device/MapViewMarker.h"
 #include "platform/display/Geometry.h"
@@ -61,6 +62,10 @@ public:
     void setCenter(double latitude, double longitude, double zoom);
     const Camera& camera() const { return camera_; }
 
+    // Where the raster tiles under the markers come from (none by default: the plain grid).
+    virtual void setTileSource(MapTileSource source) { tileSource_ = std::move(source); }
+    const MapTileSource& tileSource() const { return tileSource_; }
+
     bool showsBuildings() const { return buildings_; }
     void setShowsBuildings(bool show);
     bool showsUserLocation() const { return userLocation_; }
@@ -96,6 +101,7 @@ private:
     Camera camera_;
     bool buildings_ = false;
     bool userLocation_ = false;
+    MapTileSource tileSource_;
 };
 
 }  // namespace platform
