@@ -78,8 +78,8 @@ void writeName(cairo_t* cr, const std::string& text, const char* family, double 
     pango_layout_set_text(layout, text.c_str(), -1);
     if (spacing > 0) {
         PangoAttrList* attributes = pango_attr_list_new();
-        pango_attr_list_insert(attributes,
-                               pango_attr_letter_spacing_new(static_cast<int>(spacing * PANGO_SCALE)));
+        pango_attr_list_insert(
+            attributes, pango_attr_letter_spacing_new(static_cast<int>(spacing * PANGO_SCALE)));
         pango_layout_set_attributes(layout, attributes);
         pango_attr_list_unref(attributes);
     }
@@ -138,8 +138,8 @@ void middleOf(const Frame& frame, const CityMap::Shape& shape, double& x, double
 
 std::pair<double, double> TilePainter::toWorld(double lng, double lat, int z) {
     const double size = TILE * std::pow(2.0, z);
-    const double radians = std::clamp(lat, -85.0511287798066, 85.0511287798066) *
-                           std::numbers::pi / 180;
+    const double radians =
+        std::clamp(lat, -85.0511287798066, 85.0511287798066) * std::numbers::pi / 180;
     const double x = (lng + 180) / 360 * size;
     const double y =
         (1 - std::log(std::tan(radians) + 1 / std::cos(radians)) / std::numbers::pi) / 2 * size;

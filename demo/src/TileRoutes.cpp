@@ -20,13 +20,12 @@ void TileRoutes::add(Router& router, DemoServices& services) {
                    const auto y = Numbers::parseInt(request.capture(2));
                    if (!city || !z || !x || !y || !city->covers(*z, *x, *y))
                        return Answer::notFound("No such tile.");
-                   const std::string key = "tile/" + std::to_string(*z) + "/" +
-                                           std::to_string(*x) + "/" + std::to_string(*y);
+                   const std::string key = "tile/" + std::to_string(*z) + "/" + std::to_string(*x) +
+                                           "/" + std::to_string(*y);
                    std::string bytes = services.pictures.get(key, [&] {
                        auto pixels = TilePainter::draw(*city, *z, *x, *y);
-                       return pixels->isEmpty()
-                                  ? std::string()
-                                  : PictureMaker::encode(*pixels, PictureFormat::Png);
+                       return pixels->isEmpty() ? std::string()
+                                                : PictureMaker::encode(*pixels, PictureFormat::Png);
                    });
                    if (bytes.empty()) return Answer::error(500, "The tile could not be drawn.");
                    return Answer::bytes(std::move(bytes), "image/png");

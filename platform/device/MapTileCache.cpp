@@ -49,8 +49,8 @@ namespace {
 namespace fs = std::filesystem;
 
 std::uint64_t pixelBytes(const PixelData& pixels) {
-    return static_cast<std::uint64_t>(pixels.width()) * static_cast<std::uint64_t>(pixels.height()) *
-           4;
+    return static_cast<std::uint64_t>(pixels.width()) *
+           static_cast<std::uint64_t>(pixels.height()) * 4;
 }
 
 // Stable across runs and machines, unlike std::hash.
@@ -79,8 +79,8 @@ std::optional<std::string> readSmallFile(const fs::path& path) {
 }
 
 std::shared_ptr<PixelData> decodeTile(const std::string& bytes) {
-    auto pixels = ImageDecoder::decode(
-        {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+    auto pixels =
+        ImageDecoder::decode({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
     return pixels && !pixels->isEmpty() ? pixels : nullptr;
 }
 
@@ -137,8 +137,10 @@ void writeToDisk(const fs::path& path, const std::string& bytes, std::uint64_t c
         return;
     }
     const fs::path root = path.parent_path().parent_path();
-    if (!inbox.diskScanned) trimFolder(root, cap, inbox);
-    else inbox.diskBytes += bytes.size();
+    if (!inbox.diskScanned)
+        trimFolder(root, cap, inbox);
+    else
+        inbox.diskBytes += bytes.size();
     if (inbox.diskBytes > cap) trimFolder(root, cap, inbox);
 }
 
@@ -183,8 +185,8 @@ fs::path MapTileCache::sourceFolder() const {
 fs::path MapTileCache::diskPath(const MapTileKey& key) const {
     const fs::path folder = sourceFolder();
     if (folder.empty()) return {};
-    return folder / (std::to_string(key.z) + "-" + std::to_string(key.x) + "-" +
-                     std::to_string(key.y));
+    return folder /
+           (std::to_string(key.z) + "-" + std::to_string(key.x) + "-" + std::to_string(key.y));
 }
 
 MapTileCache::State MapTileCache::state(const MapTileKey& key) const {
@@ -193,9 +195,8 @@ MapTileCache::State MapTileCache::state(const MapTileKey& key) const {
 }
 
 std::size_t MapTileCache::heldCount() const {
-    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [](auto& e) {
-        return e.second.state == State::Ready;
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        entries_.begin(), entries_.end(), [](auto& e) { return e.second.state == State::Ready; }));
 }
 
 bool MapTileCache::busy() const {

@@ -181,8 +181,10 @@ void MapViewDesktop::paintTiles(cairo_t* cairo, const Point& centreWorld) const 
             cairo_translate(cairo, stageX, stageY);
             if (drawn != 1) cairo_scale(cairo, drawn, drawn);
             cairo_set_source_surface(cairo, pixels->surface(), 0, 0);
-            cairo_pattern_set_filter(cairo_get_source(cairo),
-                                     drawn == 1 ? CAIRO_FILTER_FAST : CAIRO_FILTER_GOOD);
+            cairo_pattern_t* pattern = cairo_get_source(cairo);
+            cairo_pattern_set_filter(pattern, drawn == 1 ? CAIRO_FILTER_FAST : CAIRO_FILTER_GOOD);
+            // Scaled, the edge pixels would blend with nothing and seams would show.
+            cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
             cairo_rectangle(cairo, 0, 0, pixels->width(), pixels->height());
             cairo_fill(cairo);
             cairo_restore(cairo);
