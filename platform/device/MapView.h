@@ -56,6 +56,7 @@ public:
     const std::map<int, MapViewMarker>& markers() const { return markers_; }
     // The marker whose info window is open, if any.
     std::optional<int> openInfoWindow() const { return infoWindow_; }
+    void closeInfoWindow();
 
     // Latitude is held to the Web-Mercator band, zoom to MIN_ZOOM..MAX_ZOOM; a change of zoom
     // reports ZOOM_CHANGED.
@@ -78,7 +79,6 @@ protected:
     void reportLoadComplete();
     // Opens a marker's info window; false for an unknown marker.
     bool openInfoWindowOf(int markerId);
-    void closeInfoWindow();
     // The user tapped the open info window; false when none is open.
     bool tapInfoWindow();
     // Moves the camera as the user does (zoom reported when it changes).

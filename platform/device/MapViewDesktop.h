@@ -22,8 +22,8 @@ class Stage;
 // its pinch gesture smoothly. Creation and load reports come on the next frame after create().
 class MapViewDesktop final : public MapView {
 public:
-    explicit MapViewDesktop(const std::shared_ptr<Stage>& stage,
-                            MapTileCache::Settings tiles = {MapTileCache::defaultFolder()});
+    // Without a folder in the tile settings, tiles are held in memory only.
+    explicit MapViewDesktop(const std::shared_ptr<Stage>& stage, MapTileCache::Settings tiles = {});
     ~MapViewDesktop() override;
 
     void setTileSource(MapTileSource source) override;
