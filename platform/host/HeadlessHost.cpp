@@ -141,7 +141,6 @@ void HeadlessHost::wheel(double x, double y, double steps, std::uint32_t modifie
         HostWheel::toMapView({x, y}, steps);
         return;
     }
-    if (HostWheel::pinchMapView({x, y}, std::pow(HostWheel::ZOOM_STEP, steps))) return;
     const double now = clock_.nowMs();
     stage_->handleGesture(GesturePhase::Begin, x, y, 1, now);
     stage_->handleGesture(GesturePhase::Update, x, y, std::pow(HostWheel::ZOOM_STEP, steps), now);

@@ -251,7 +251,6 @@ void WindowHost::wheel(const SDL_Event& event) {
         HostWheel::toMapView(centre, steps);
         return;
     }
-    if (!zooming_ && HostWheel::pinchMapView(centre, std::pow(HostWheel::ZOOM_STEP, steps))) return;
     const double now = FrameLoop::instance().nowMs();
     if (!zooming_) {
         zooming_ = true;

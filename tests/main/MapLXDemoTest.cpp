@@ -233,6 +233,27 @@ TEST_F(MapLXDemoTest, AFailedGalleryRequestIsDroppedAndALaterMoveAsksAgain) {
     EXPECT_EQ(page->galleryMarkers().size(), 10u);
 }
 
+TEST_F(MapLXDemoTest, AReloadAfterAMoveRebuildsTheRowsAtTheTopOfTheList) {
+    open();
+    fix();
+    ASSERT_TRUE(rowsAndGalleries());
+    const std::string firstDistance = page->images().front().data.distance;
+    host->drag({320, 1100}, {320, 800}, 3000, 30);
+    host->advance(1500);
+    ASSERT_LT(page->points_mc->y(), 0);
+    const auto before = page->images().front().mc;
+
+    fix(HOME_LAT + 0.004, HOME_LNG);  // beyond the distance that reloads
+    ASSERT_TRUE(
+        runUntil([&] { return !page->images().empty() && page->images().front().mc != before; }));
+    EXPECT_EQ(page->images().size(), 8u);
+    EXPECT_EQ(page->points_mc->y(), 0) << "the list jumps back to its top";
+    // The place without coords never gets a marker, so to the marker check it is new each time:
+    // the new answer is kept and its distances shown.
+    EXPECT_NE(page->images().front().data.distance, firstDistance);
+    EXPECT_EQ(platform::Services::dialogs()->alerts().size(), 1u);
+}
+
 // The page as a user sees it, with the drawn map and its tiles: a picture in the build folder.
 TEST_F(MapLXDemoTest, SnapshotOfTheNearMeMap) {
     auto drawn = std::make_shared<platform::MapViewDesktop>(host->stagePointer());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/device/MapViewProjection.h"
+#include "platform/device/Services.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/net/FakeHttpTransport.h"
 #include "platform/net/HttpClient.h"
@@ -110,6 +111,23 @@ TEST_F(MapViewDesktopTest, APinchZoomsSmoothlyAboutItsPointAndHeldToTheLevels) {
     EXPECT_TRUE(map.pinch({320, 681}, 1e9));
     EXPECT_EQ(map.camera().zoom, MapView::MAX_ZOOM);
     EXPECT_FALSE(map.pinch({10, 10}, 2));  // off the view
+}
+
+TEST_F(MapViewDesktopTest, TheHostsPinchOverTheViewZoomsTheMapNotTheTree) {
+    auto shared = std::make_shared<MapViewDesktop>(host.stagePointer());
+    Services::setMapView(shared);
+    shared->create({0, 226, 640, 910});
+    shared->setCenter(0, 0, 10);
+    host.stage().setInputMode(InputMode::Gesture);
+    int treeGestures = 0;
+    host.stage().addEventListener(GestureEvent::ZOOM_UPDATE,
+                                  [&treeGestures](Event&) { ++treeGestures; });
+    host.zoom(320, 681, 4, 200, 4);
+    EXPECT_NEAR(shared->camera().zoom, 12, 1e-9);
+    EXPECT_EQ(treeGestures, 0);
+    host.zoom(320, 100, 2, 200, 4);  // above the view: the tree's gesture
+    EXPECT_EQ(treeGestures, 4);
+    Services::reset();
 }
 
 // At zoom 2, centred on (0, 0), a view over the whole 640 x 1136 stage puts tile (2, 1, 1) at
