@@ -80,8 +80,7 @@ void MapLX::catListLoaded(const std::string& body) {
     // An answer that is not JSON is ignored: the rows stay.
     if (!MapCategoryAnswer::parse(body)) return;
     Map::catListLoaded(body);
-    // Closed, not dropped: this runs inside the request's own report.
-    if (categoryLoader) categoryLoader->close();
+    removeLoader();
     removeImages();
     resetScroll(ScrollReset::Instant);
     if (_catListData && _catListData->code == 200) buildRows(_catListData->data);
@@ -112,9 +111,7 @@ void MapLX::loadGalleries() {
     });
     galleryLoader_->onError([this, loader](const platform::HttpErrorEvent&) {
         // Dropped, so that a later position can ask again; the markers stay.
-        if (galleryLoader_.get() != loader) return;
-        galleryLoader_->close();
-        finishedGalleryLoader_ = std::move(galleryLoader_);
+        if (galleryLoader_.get() == loader) removeGalleriesLoader();
     });
     platform::HttpRequest request;
     request.url = url;
@@ -125,7 +122,6 @@ void MapLX::loadGalleries() {
 void MapLX::removeGalleriesLoader() {
     if (galleryLoader_) galleryLoader_->close();
     galleryLoader_.reset();
-    finishedGalleryLoader_.reset();
 }
 
 void MapLX::galleriesLoaded(const std::string& body) {
@@ -136,9 +132,7 @@ void MapLX::galleriesLoaded(const std::string& body) {
             addGalleriesMarkers();
         }
     }
-    // Held until the report is over, then dropped with the next load.
-    galleryLoader_->close();
-    finishedGalleryLoader_ = std::move(galleryLoader_);
+    removeGalleriesLoader();
 }
 
 bool MapLX::checkGalleriesMarkers(

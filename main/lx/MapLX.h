@@ -86,8 +86,6 @@ private:
 
     std::vector<Row> images_;
     std::shared_ptr<platform::HttpLoader> galleryLoader_;
-    // The request that just ended, kept alive until its own report is over.
-    std::shared_ptr<platform::HttpLoader> finishedGalleryLoader_;
     std::optional<NearGalleriesAnswer> _galleriesData;
     std::vector<MarkerEntry> galleryMarkers_;
     bool _galleriesShowed = true;
