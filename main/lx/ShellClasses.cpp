@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "main/lx/ArtCalendar.h"
+#include "main/lx/ArthuntRedeem.h"
 #include "main/lx/FeatureInfo.h"
 #include "main/lx/GalleriesMapExternalTabs.h"
 #include "main/lx/HomePopup.h"
@@ -36,14 +37,11 @@ const std::vector<Binding>& standIns() {
                                                   {"ObjectsListWithTabs", true},
                                                   {"GalleryHome", true},
                                                   {"ObjectsList", true},
-                                                  {"CalendarList", true},
                                                   {"GuestbookWin", true},
                                                   {"Profile", true},
                                                   {"Notes", true},
                                                   {"Tours", true},
-                                                  {"Search2", true},
                                                   {"NotesList", true},
-                                                  {"GalleriesNearWin", true},
                                                   {"More", true},
                                                   {"About", true},
                                                   {"MyTourList", true},
@@ -115,6 +113,7 @@ void ShellClasses::registerAll(platform::DesignLibrary& library) {
     bind<MyInquiriesList>(library, "MyInquiriesList");
     bind<TourRequest>(library, "TourRequest");
     bind<ArthuntData>(library, "ArthuntData");
+    bind<ArthuntRedeem>(library, "ArthuntRedeem");
     bind<WelcomeLX>(library, "WelcomeLX");
     bind<BottomLX>(library, "BottomLX");
     bind<RightMenu>(library, "RightMenu");

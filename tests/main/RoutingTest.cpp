@@ -112,13 +112,13 @@ TEST_F(Routing, HomeScreenButtonsAndTiles) {
     const char* pointSelect = BMEvent::POINTS_SELECT;
     run({
         {"search", home, pointSelect, REPORT(R"({"id": "0"})"), PageId::SEARCH, PageId::HOME,
-         "build(<search-data>,search)"},
+         "build(<search-data>,search,top-align)"},
         {"near me is a placeholder", home, pointSelect, REPORT(R"({"id": "1"})"), PageId::HOME,
          kAny, ""},
         {"near me, second button", home, pointSelect, REPORT(R"({"id": "2"})"), PageId::HOME, kAny,
          ""},
         {"city calendar", home, pointSelect, REPORT(R"({"id": "3"})"), PageId::CALENDAR, none,
-         "build(<calendar>,)"},
+         "build(<calendar>,,top-align)"},
         {"features is a placeholder", home, pointSelect, REPORT(R"({"id": "4"})"), PageId::HOME,
          kAny, ""},
         {"map", home, pointSelect, REPORT(R"({"id": "5"})"), PageId::MAP, none, ""},
@@ -216,7 +216,7 @@ TEST_F(Routing, GalleryHomeTilesPanelAndSubMenu) {
         {"calendar before the gallery is known", ghome, pointSelect, REPORT(R"({"id": "3"})"),
          PageId::HOME, kAny, ""},
         {"calendar", ghome, pointSelect, REPORT(R"({"id": "3"})"), PageId::CALENDAR, none,
-         "build(<calendar>,)",
+         "build(<calendar>,,top-align)",
          [](MainLX& c) {
              c.galleryHomePage()->build(json(R"({"id": 5})"));
              c.topBar()->setSubMode(true);
