@@ -18,6 +18,7 @@
 #include "main/lx/InterestedPanel.h"
 #include "main/lx/MainLX.h"
 #include "main/lx/MapSelector.h"
+#include "main/lx/MapLX.h"
 #include "main/lx/MyInquiriesList.h"
 #include "main/lx/MyTourList.h"
 #include "main/lx/TourInfo.h"
@@ -100,6 +101,7 @@ void ShellClasses::registerAll(platform::DesignLibrary& library) {
     bind<Tours>(library, "Tours");
     bind<Search2>(library, "Search2");
     bind<GalleriesMap>(library, "GalleriesMap");
+    bind<MapLX>(library, "MapLX");
     bind<GalleriesMapExternalTabs>(library, "GalleriesMapExternalTabs");
     bind<NotesList>(library, "NotesList");
     bind<GalleriesNearWin>(library, "GalleriesNearWin");
