@@ -11,6 +11,7 @@
 #include "platform/device/Services.h"
 #include "platform/device/TextInputHeadless.h"
 #include "platform/net/HttpClient.h"
+#include "platform/pixels/WorkerPool.h"
 #include "platform/render/PictureCompare.h"
 
 namespace platform {
@@ -29,6 +30,8 @@ constexpr int kThrowMoves = 4;
 constexpr double kLongestStepMs = 250;
 // The longest a snapshot waits for the map tiles on their way.
 constexpr double kTileSettleMs = 5000;
+// The longest a frame waits for the picture workers (real time).
+constexpr int kPictureSettleMs = 3000;
 
 std::optional<int> keyCode(const std::string& name) {
     static const std::map<std::string, int> codes = {
@@ -146,6 +149,9 @@ bool ScriptRunner::passTime(double ms, const std::function<bool()>& until) {
                 std::chrono::duration<double, std::milli>(RealClock::now() - lastStep).count();
             step = std::clamp(took, HeadlessHost::FRAME_MS, kLongestStepMs);
         }
+        // Pictures decoded on the workers arrive at the next frame; waiting for them here keeps a
+        // loaded machine from showing a journey a frame without its pictures.
+        WorkerPool::pictures().waitIdle(kPictureSettleMs);
         lastStep = RealClock::now();
         host_.advance(std::min(left, step));
         deliverPhoto();
