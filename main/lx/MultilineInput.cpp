@@ -231,6 +231,12 @@ void MultilineInput::send() {
     request.variables.set(_messageParamName, input_txt ? input_txt->text() : std::string());
 
     dispatchReport(BMEvent::SENDING_DATA);
+    if (_dataPath.empty()) {
+        // No URL to send to: refused at once, the text kept.
+        enable();
+        dispatchReport(BMEvent::SENDING_DATA_ERROR);
+        return;
+    }
     _dataStatus.clear();
     _dataLoader = platform::HttpLoader::create();
     _dataLoader->onStatus(
