@@ -66,9 +66,9 @@ void InquiryListPoint::setMessage(const JsonValue& text) {
     field->setText(shown);
     if (field->numLines() < 3) field->setAutoSize(platform::AutoSize::Left);
     if (!view_mc || !date_mc || !message_mc) return;
-    view_mc->setY(std::trunc(date_mc->y() + (message_mc->y() + message_mc->height() -
-                                             date_mc->y() - view_mc->height()) /
-                                                2));
+    view_mc->setY(std::trunc(
+        date_mc->y() +
+        (message_mc->y() + message_mc->height() - date_mc->y() - view_mc->height()) / 2));
 }
 
 void InquiryListPoint::setDate(const JsonValue& text) {

@@ -58,6 +58,9 @@ void InterestedPanel::showLook(Look look) {
     if (input_mc) {
         if (look == Look::Input) input_mc->resetLoading();
         input_mc->setVisible(look == Look::Input);
+        // The native field lies above the display; it goes with the box.
+        if (look != Look::Input && input_mc->nativeText())
+            input_mc->nativeText()->field().setVisible(false);
     }
     if (loading_mc) loading_mc->setVisible(look == Look::Sending);
     if (error_mc) error_mc->setVisible(look == Look::Error);
@@ -114,7 +117,10 @@ void InterestedPanel::open(double delay) {
 
 void InterestedPanel::close(double delay) {
     open_ = false;
-    if (input_mc) input_mc->disable();
+    if (input_mc) {
+        input_mc->disable();
+        if (input_mc->nativeText()) input_mc->nativeText()->field().setVisible(false);
+    }
     platform::Tween::killTweensOf(this);
     platform::TweenOptions options = slide(delay);
     options.visibleAtEnd = false;

@@ -37,8 +37,7 @@ void Notes::onDesignBuilt() {
     if (notes_mc) {
         notes_mc->setMessageParamName(PARAM_NAME);
         notes_mc->addEventListener(BMEvent::SENDING_DATA, [this](platform::Event&) { sending(); });
-        notes_mc->addEventListener(BMEvent::DATA_SENT,
-                                   [this](platform::Event&) { ended("sent"); });
+        notes_mc->addEventListener(BMEvent::DATA_SENT, [this](platform::Event&) { ended("sent"); });
         notes_mc->addEventListener(BMEvent::SENDING_DATA_ERROR,
                                    [this](platform::Event&) { ended("sending-error"); });
     }
@@ -57,10 +56,11 @@ void Notes::buildNotes(const platform::JsonValue& source, const platform::XmlNod
     section_ = section;
     conf = source;
     if (wname_txt)
-        wname_txt->setText(BMUtils::cutSingleLine(*wname_txt, upper(source["work"]["title"].asString())));
+        wname_txt->setText(
+            BMUtils::cutSingleLine(*wname_txt, upper(source["work"]["title"].asString())));
     if (aname_txt) {
-        aname_txt->setText("BY " + BMUtils::cutSingleLine(*aname_txt,
-                                                          upper(source["artist"]["name"].asString())));
+        aname_txt->setText(
+            "BY " + BMUtils::cutSingleLine(*aname_txt, upper(source["artist"]["name"].asString())));
     }
     path_ = source["path"].asString();
     if (notes_mc) notes_mc->setPath(path_);

@@ -32,8 +32,8 @@ std::string NotesList::rowLabel(const JsonValue& record) {
     const FormattedDate formatted = DateInfo::formatDate(record["updated_at"].asString());
     if (formatted.date) {
         const platform::WallTime day = platform::WallClock::toLocal(*formatted.date);
-        label = "[" + twoDigits(day.month) + "/" + twoDigits(day.day) + "/" +
-                twoDigits(day.year % 100);
+        label =
+            "[" + twoDigits(day.month) + "/" + twoDigits(day.day) + "/" + twoDigits(day.year % 100);
         if (!formatted.time.empty()) label += " " + formatted.time;
         label += "] ";
     }
@@ -76,6 +76,7 @@ void NotesList::onDesignBuilt() {
         empty_mc->setAlpha(0);
     }
     if (win_mc) {
+        win_mc->setVisible(false);
         win_mc->addEventListener(BMEvent::WIN_CLOSE, [this](platform::Event&) { popupClosed(); });
     }
 }

@@ -15,6 +15,7 @@
 #include "main/lx/MainLX.h"
 #include "main/lx/MyInquiriesList.h"
 #include "main/lx/MyTourList.h"
+#include "main/lx/TourRequestWin.h"
 #include "platform/design/DesignLibrary.h"
 
 namespace {
@@ -34,17 +35,11 @@ const std::vector<Binding>& standIns() {
                                                   {"CalendarList", true},
                                                   {"GuestbookWin", true},
                                                   {"Profile", true},
-                                                  {"Notes", true},
                                                   {"SearchInfo", true},
-                                                  {"Tours", true},
                                                   {"Search2", true},
-                                                  {"NotesList", true},
                                                   {"GalleriesNearWin", true},
                                                   {"More", true},
                                                   {"About", true},
-                                                  {"MyTourList", true},
-                                                  {"MyInquiriesList", true},
-                                                  {"TourRequest", true},
                                                   {"ArthuntData", true},
                                                   {"WelcomeLX", false},
                                                   {"BottomLX", false},
@@ -105,6 +100,7 @@ void ShellClasses::registerAll(platform::DesignLibrary& library) {
     bind<MyTourList>(library, "MyTourList");
     bind<MyInquiriesList>(library, "MyInquiriesList");
     bind<TourRequest>(library, "TourRequest");
+    bind<TourRequestWin>(library, "TourRequestWin");
     bind<ArthuntData>(library, "ArthuntData");
     bind<WelcomeLX>(library, "WelcomeLX");
     bind<BottomLX>(library, "BottomLX");

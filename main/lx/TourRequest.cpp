@@ -85,8 +85,8 @@ std::optional<TourRequest::Refusal> TourRequest::refusalOf(int status,
     const JsonValue errors = body ? (*body)["errors"] : JsonValue();
     if (!message.isNull() && !errors.isNull() && status != 200) {
         const std::vector<JsonValue> values = errors.elements();
-        return Refusal{message.asString(), values.empty() ? errorText(errors)
-                                                          : errorText(values.front())};
+        return Refusal{message.asString(),
+                       values.empty() ? errorText(errors) : errorText(values.front())};
     }
     if (!message.isNull() && status != 200) return Refusal{ERROR_TITLE, message.asString()};
     if (status == 200) return std::nullopt;
@@ -102,8 +102,8 @@ TourRequest::TourRequest() {
 TourRequest::~TourRequest() {
     removeLoader();
     if (auto dialogs = platform::Services::dialogs()) {
-        if (pickerListener_) dialogs->removeEventListener(platform::DialogDateEvent::SELECTED,
-                                                          pickerListener_);
+        if (pickerListener_)
+            dialogs->removeEventListener(platform::DialogDateEvent::SELECTED, pickerListener_);
         if (pickerCancelListener_)
             dialogs->removeEventListener(platform::DialogDateEvent::CANCELLED,
                                          pickerCancelListener_);
@@ -115,6 +115,7 @@ void TourRequest::onDesignBuilt() {
     ScrollableMovie::onDesignBuilt();
     request_btn = platform::findChild(*this, "request_btn");
     win_mc = platform::child<TourRequestWin>(*this, "win_mc");
+    if (auto header = platform::findChild(*this, "header_txt")) points_mc->addChild(header);
     makeFields();
     if (request_btn) {
         addChild(request_btn);
@@ -122,6 +123,7 @@ void TourRequest::onDesignBuilt() {
     }
     if (win_mc) {
         addChild(win_mc);
+        win_mc->setVisible(false);
         win_mc->addEventListener(BMEvent::STEP_COMPLETED,
                                  [this](platform::Event&) { thanksClosed(); });
     }
@@ -232,6 +234,7 @@ void TourRequest::mUp(platform::PointerEvent* event) {
     Field* field = fieldUnder(x, y);
     if (!field) return;
     if (field->def.date) {
+        commitFocused();
         openDatePicker();
     } else {
         openField(*field);
@@ -360,8 +363,8 @@ void TourRequest::openDatePicker() {
     picker.cancelLabel = "Cancel";
     picker.acceptLabel = "Done";
     picker.todayLabel = "Today";
-    if (pickerListener_) dialogs->removeEventListener(platform::DialogDateEvent::SELECTED,
-                                                      pickerListener_);
+    if (pickerListener_)
+        dialogs->removeEventListener(platform::DialogDateEvent::SELECTED, pickerListener_);
     std::weak_ptr<platform::EventDispatcher> alive = weak_from_this();
     pickerListener_ = dialogs->addEventListener(
         platform::DialogDateEvent::SELECTED, [this, alive](platform::Event& event) {
@@ -379,8 +382,8 @@ void TourRequest::openDatePicker() {
         if (field.drawn) field.drawn->setText(shown);
     }
     dateString_ = std::to_string(time.year) + "-" + twoDigits(time.month) + "-" +
-                  twoDigits(time.day) + " " + twoDigits(time.hour) + ":" +
-                  twoDigits(time.minute) + ":" + twoDigits(time.second);
+                  twoDigits(time.day) + " " + twoDigits(time.hour) + ":" + twoDigits(time.minute) +
+                  ":" + twoDigits(time.second);
     entriesToken_ = IndexLX::TOKEN;
     checkFields();
 }
@@ -424,8 +427,8 @@ void TourRequest::send() {
     if (dialogs && dialogs->isSupported())
         dialogs->showProgress(SENDING_DIALOG, message("sending", "title"),
                               message("sending", "message"));
-    std::string url = platform::Url::replaceFirst(section_.childText("request"), "[server-url]",
-                                                  server_);
+    std::string url =
+        platform::Url::replaceFirst(section_.childText("request"), "[server-url]", server_);
     url = platform::Url::fill(url, "[id]", std::to_string(tourId_));
     const platform::HttpRequest request =
         Home::tokenRequest(url, platform::HttpMethod::Post, variables);

@@ -55,7 +55,8 @@ public:
         std::string title;
         std::string message;
     };
-    static std::optional<Refusal> refusalOf(int status, const std::optional<platform::JsonValue>& body);
+    static std::optional<Refusal> refusalOf(int status,
+                                            const std::optional<platform::JsonValue>& body);
 
     TourRequest();
     ~TourRequest() override;

@@ -21,6 +21,7 @@ TourRequestWin::TourRequestWin() {
 
 void TourRequestWin::onDesignBuilt() {
     WorkInfoWin::onDesignBuilt();
+    setVisible(false);
 }
 
 void TourRequestWin::hideMe() {

@@ -73,8 +73,8 @@ bool Tours::readRecord(const JsonValue& record, Lines& lines) {
     const std::string address = record["address"].isString() ? record["address"].asString() : "";
     lines.address = address.empty() ? std::string("-") : upper(address);
     const std::string price = priceText(record["price"]);
-    lines.price =
-        price.empty() ? std::string("-") : platform::Url::replaceFirst(PRICE_LABEL, "[price]", price);
+    lines.price = price.empty() ? std::string("-")
+                                : platform::Url::replaceFirst(PRICE_LABEL, "[price]", price);
     const std::string lengthText = length.isString() ? length.asString() : "";
     lines.length = lengthText.empty()
                        ? std::string("-")
@@ -120,9 +120,8 @@ void Tours::onDesignBuilt() {
     }
     for (const auto& part : {prevDis_mc, nextDis_mc, prev_btn, next_btn, request_btn})
         if (part) addChild(part);
-    if (prev_btn) prevTap_.attach(*prev_btn, [this](const platform::PointerEvent&) {
-        step("previous");
-    });
+    if (prev_btn)
+        prevTap_.attach(*prev_btn, [this](const platform::PointerEvent&) { step("previous"); });
     if (next_btn)
         nextTap_.attach(*next_btn, [this](const platform::PointerEvent&) { step("next"); });
     if (request_btn)
@@ -140,7 +139,8 @@ std::vector<std::shared_ptr<platform::DisplayObject>> Tours::contentParts() cons
     for (const std::shared_ptr<platform::DisplayObject>& part :
          {std::static_pointer_cast<platform::DisplayObject>(image_mc),
           std::static_pointer_cast<platform::DisplayObject>(title_txt), hline1_mc, address_mc,
-          price_mc, length_mc, hline2_mc, std::static_pointer_cast<platform::DisplayObject>(info_txt)})
+          price_mc, length_mc, hline2_mc,
+          std::static_pointer_cast<platform::DisplayObject>(info_txt)})
         if (part) parts.push_back(part);
     return parts;
 }

@@ -86,9 +86,9 @@ protected:
             } else if (auto* notes = dynamic_cast<Notes*>(target.get());
                        notes && !route.call.empty()) {
                 // The note editor holds the record and the section it was built with.
-                EXPECT_EQ("buildNotes(" + notes->source().dump() + ",<" + notes->section().name() +
-                              ">)",
-                          route.call);
+                EXPECT_EQ(
+                    "buildNotes(" + notes->source().dump() + ",<" + notes->section().name() + ">)",
+                    route.call);
             } else if (auto* detail = dynamic_cast<ExhibitInfo*>(target.get());
                        detail && !route.call.empty()) {
                 // A detail page holds the record URL it was built with.
