@@ -8,13 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "main/lx/ArtCalendar.h"
+#include "main/lx/FeatureInfo.h"
 #include "main/lx/GalleriesMapExternalTabs.h"
+#include "main/lx/HomePopup.h"
 #include "main/lx/IndexLX.h"
 #include "main/lx/InquiryListPoint.h"
 #include "main/lx/InterestedPanel.h"
 #include "main/lx/MainLX.h"
 #include "main/lx/MyInquiriesList.h"
 #include "main/lx/MyTourList.h"
+#include "main/lx/TourInfo.h"
 #include "main/lx/TourRequestWin.h"
 #include "platform/design/DesignLibrary.h"
 
@@ -35,7 +39,6 @@ const std::vector<Binding>& standIns() {
                                                   {"CalendarList", true},
                                                   {"GuestbookWin", true},
                                                   {"Profile", true},
-                                                  {"SearchInfo", true},
                                                   {"Search2", true},
                                                   {"GalleriesNearWin", true},
                                                   {"More", true},
@@ -89,6 +92,10 @@ void ShellClasses::registerAll(platform::DesignLibrary& library) {
     bind<Profile>(library, "Profile");
     bind<Notes>(library, "Notes");
     bind<SearchInfo>(library, "SearchInfo");
+    bind<FeatureInfo>(library, "FeatureInfo");
+    bind<TourInfo>(library, "TourInfo");
+    bind<ArtCalendar>(library, "ArtCalendar");
+    bind<HomePopup>(library, "HomePopup");
     bind<Tours>(library, "Tours");
     bind<Search2>(library, "Search2");
     bind<GalleriesMap>(library, "GalleriesMap");
