@@ -240,8 +240,9 @@ TEST_P(MessageFaults, EndTheInquiryAndTheNoteAsTheServerSays) {
     ASSERT_TRUE(waitFor([&] { return !services.dialogs->alerts().empty(); }));
     EXPECT_EQ(services.dialogs->alerts().back().title, sent ? "Note saved" : "Error");
     EXPECT_FALSE(notes.blocked());
-    if (!sent && c.fault.find("hang") != std::string::npos)
+    if (!sent && c.fault.find("hang") != std::string::npos) {
         EXPECT_EQ(notes.notes_mc->displayField()->text(), "Ask about the frame.");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
