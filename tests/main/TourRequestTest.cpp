@@ -256,4 +256,12 @@ TEST_F(Form, OnlyTheThanksCloseButtonClosesItThenTheFormIsEmptiedAndReports) {
     EXPECT_FALSE(form->requestEnabled());
 }
 
+TEST_F(Form, TypingInAOneLineFieldStopsTheDraggingForTheRest) {
+    EXPECT_FALSE(form->scrollTurnedOff());
+    type(3, "4");
+    EXPECT_TRUE(form->scrollTurnedOff());
+    keys(form->nativeInput(3)).blur();
+    EXPECT_TRUE(form->scrollTurnedOff());
+}
+
 }  // namespace
