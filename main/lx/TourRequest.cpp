@@ -128,6 +128,16 @@ void TourRequest::onDesignBuilt() {
                                  [this](platform::Event&) { thanksClosed(); });
     }
     _useBlitMask = false;
+    if (IndexLX::LOCAL_MODE) {
+        // The desktop test mode starts with entries, so a booking takes only a date.
+        const char* values[] = {"Test Visitor", "+1 555 0100", nullptr, "2",
+                                "Desktop test booking"};
+        for (Field& field : fields_) {
+            if (!values[field.id]) continue;
+            field.native->setText(values[field.id]);
+            if (field.drawn) field.drawn->setText(values[field.id]);
+        }
+    }
     checkFields();
     setVisible(false);
 }
@@ -199,10 +209,10 @@ void TourRequest::build(int tourId, const std::string& tourName, const std::stri
     server_ = server;
     section_ = section;
     // Entries typed under another login never reach the next user.
-    if (entriesToken_ != IndexLX::TOKEN) {
+    if (entriesToken_ && *entriesToken_ != IndexLX::TOKEN) {
         resetFields();
         dateString_.clear();
-        entriesToken_ = IndexLX::TOKEN;
+        entriesToken_.reset();
     }
 }
 

@@ -120,8 +120,8 @@ private:
     std::string server_;
     platform::XmlNode section_;
     std::string dateString_;
-    // The login token the entries were typed under.
-    std::string entriesToken_;
+    // The login token the entries were typed under; none before the first entry.
+    std::optional<std::string> entriesToken_;
     bool dragOff_ = false;
     std::shared_ptr<platform::HttpLoader> loader_;
     int status_ = 0;

@@ -256,6 +256,20 @@ TEST_F(Form, OnlyTheThanksCloseButtonClosesItThenTheFormIsEmptiedAndReports) {
     EXPECT_FALSE(form->requestEnabled());
 }
 
+TEST_F(TourPages, TheDesktopTestModeStartsWithEveryEntryButTheDate) {
+    IndexLX::LOCAL_MODE = true;
+    auto form = page<TourRequest>("TourRequest");
+    IndexLX::LOCAL_MODE = false;
+    ASSERT_TRUE(form);
+    EXPECT_NE(form->shownText(0), "CONTACT NAME");
+    EXPECT_EQ(form->shownText(2), "DATE");
+    EXPECT_NE(form->shownText(4), "NOTES");
+    EXPECT_FALSE(form->requestEnabled());
+    IndexLX::TOKEN = "tok-ann";
+    form->build(1, "Harbour Galleries Walk", "http://t.test", section(tourpages::kToursSection));
+    EXPECT_NE(form->shownText(0), "CONTACT NAME") << "nobody typed them";
+}
+
 TEST_F(Form, TypingInAOneLineFieldStopsTheDraggingForTheRest) {
     EXPECT_FALSE(form->scrollTurnedOff());
     type(3, "4");
