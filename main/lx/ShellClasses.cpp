@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "main/lx/ArtCalendar.h"
+#include "main/lx/ArthuntRedeem.h"
 #include "main/lx/FeatureInfo.h"
 #include "main/lx/GalleriesMapExternalTabs.h"
 #include "main/lx/HomePopup.h"
@@ -34,15 +35,8 @@ const std::vector<Binding>& standIns() {
     static const std::vector<Binding> bindings = {{"RegisterSteps", true},
                                                   {"Home2", true},
                                                   {"ObjectsListWithTabs", true},
-                                                  {"GalleryHome", true},
                                                   {"ObjectsList", true},
-                                                  {"CalendarList", true},
-                                                  {"GuestbookWin", true},
                                                   {"Profile", true},
-                                                  {"Search2", true},
-                                                  {"GalleriesNearWin", true},
-                                                  {"More", true},
-                                                  {"About", true},
                                                   {"ArthuntData", true},
                                                   {"WelcomeLX", false},
                                                   {"BottomLX", false},
@@ -79,6 +73,7 @@ void ShellClasses::registerAll(platform::DesignLibrary& library) {
     bind<Home2>(library, "Home2");
     bind<ObjectsListWithTabs>(library, "ObjectsListWithTabs");
     bind<GalleryHome>(library, "GalleryHome");
+    bind<GalleryCover>(library, "GalleryCover");
     bind<ObjectsList>(library, "ObjectsList");
     bind<ListPoint>(library, "ListPoint");
     bind<InquiryListPoint>(library, "InquiryListPoint");
@@ -109,6 +104,7 @@ void ShellClasses::registerAll(platform::DesignLibrary& library) {
     bind<TourRequest>(library, "TourRequest");
     bind<TourRequestWin>(library, "TourRequestWin");
     bind<ArthuntData>(library, "ArthuntData");
+    bind<ArthuntRedeem>(library, "ArthuntRedeem");
     bind<WelcomeLX>(library, "WelcomeLX");
     bind<BottomLX>(library, "BottomLX");
     bind<RightMenu>(library, "RightMenu");
