@@ -26,7 +26,9 @@ void MyInquiriesList::mUp(platform::PointerEvent* event) {
     if (pressed && scene && findButton() == pressed && tapAllowed()) {
         if (auto* row = dynamic_cast<InquiryListPoint*>(pressed.get())) {
             if (row->opened() && row->hitTestPointView(scene->pointerX(), scene->pointerY())) {
-                row->data.set("locked", platform::JsonValue(false));
+                // An inquiry without its artwork leads nowhere.
+                const platform::JsonValue artwork = row->data["fullData"]["artwork"];
+                row->data.set("locked", platform::JsonValue(!artwork["id"].isNumber()));
             } else {
                 row->data.set("locked", platform::JsonValue(true));
                 row->setOpened(!row->opened());

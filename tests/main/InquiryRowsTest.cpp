@@ -131,6 +131,14 @@ TEST_F(InquiriesPage, OnlyAnOpenRowsViewPartReportsTheRow) {
     EXPECT_TRUE(row(1).opened()) << "the row stays open for the way back";
 }
 
+TEST_F(InquiriesPage, AnInquiryWithoutItsArtworkOpensNothing) {
+    tapPart(row(2));
+    ASSERT_TRUE(row(2).opened());
+    tapPart(*row(2).view_mc);
+    EXPECT_TRUE(selects.empty());
+    EXPECT_TRUE(row(2).opened());
+}
+
 class TourListPage : public TourPages {};
 
 TEST_F(TourListPage, TheHeadersViewButtonStaysDimmedAndTakesNoTap) {
