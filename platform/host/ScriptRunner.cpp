@@ -253,6 +253,8 @@ std::optional<std::string> ScriptRunner::tap(double x, double y) {
             }
         }
     }
+    // As on a phone or a desktop, a tap elsewhere closes the keyboard and still reaches the tree.
+    if (auto* focused = dynamic_cast<TextInputHeadless*>(TextInput::focused())) focused->blur();
     host_.pointerDown(x, y);
     passTime(kTapHoldMs);
     host_.pointerUp(x, y);
@@ -268,7 +270,16 @@ std::optional<std::string> ScriptRunner::tapText(const std::string& text) {
     for (bool exact : {true, false}) {
         for (auto it = texts.rbegin(); it != texts.rend(); ++it) {
             if (it->source != VisibleText::Source::DialogButton || !matches(*it, exact)) continue;
-            services_.dialogs->press(it->button);
+            if (services_.dialogs->alerts().empty() && services_.dialogs->datePicker()) {
+                // The picker's buttons: cancel, or accept the day it shows.
+                if (it->button == 0) {
+                    services_.dialogs->cancelPicker();
+                } else {
+                    services_.dialogs->pickDate(services_.dialogs->datePicker()->selection);
+                }
+            } else {
+                services_.dialogs->press(it->button);
+            }
             passTime(HeadlessHost::FRAME_MS);
             return std::nullopt;
         }
