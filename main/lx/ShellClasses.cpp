@@ -1,6 +1,7 @@
 #include "main/lx/ShellClasses.h"
 
 #include "main/lx/AccountClasses.h"
+#include "main/lx/ArtHuntInfo.h"
 #include "main/lx/PurchaseClasses.h"
 #include "main/lx/ToolkitBaseClasses.h"
 #include "main/lx/ToolkitWidgetClasses.h"
@@ -15,6 +16,7 @@
 #include "main/lx/MainLX.h"
 #include "main/lx/MyInquiriesList.h"
 #include "main/lx/MyTourList.h"
+#include "main/lx/SelectedForYou.h"
 #include "platform/design/DesignLibrary.h"
 
 namespace {
@@ -45,14 +47,9 @@ const std::vector<Binding>& standIns() {
                                                   {"MyTourList", true},
                                                   {"MyInquiriesList", true},
                                                   {"TourRequest", true},
-                                                  {"ArthuntData", true},
                                                   {"WelcomeLX", false},
                                                   {"BottomLX", false},
                                                   {"RightMenu", false},
-                                                  {"HomeCover", false},
-                                                  {"FeaturedExhibits", false},
-                                                  {"SelectedForYou2", false},
-                                                  {"ArthuntMultiwindows", false},
                                                   {"MapSelector", false},
                                                   {"OnBoarding", true}};
     return bindings;
@@ -112,6 +109,8 @@ void ShellClasses::registerAll(platform::DesignLibrary& library) {
     bind<HomeCover>(library, "HomeCover");
     bind<FeaturedExhibits>(library, "FeaturedExhibits");
     bind<SelectedForYou2>(library, "SelectedForYou2");
+    bind<SelectedForYou>(library, "SelectedForYou");
+    bind<ArtHuntInfo>(library, "ArtHuntInfo");
     bind<ArthuntMultiwindows>(library, "ArthuntMultiwindows");
     bind<MapSelector>(library, "MapSelector");
     bind<OnBoarding>(library, "OnBoarding");
