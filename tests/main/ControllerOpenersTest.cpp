@@ -176,19 +176,26 @@ TEST_F(ControllerOpeners, TheCalendarAndTheArtistsFollowGalleryMode) {
 
     auto artists = c.artistsPage();
     transport.clearRequests();
+    // Home's own arrival windows ask too; only the artists list counts here.
+    auto artistRequests = [this] {
+        std::size_t count = 0;
+        for (const auto& exchange : transport.requests())
+            if (exchange.url.find("/artists") != std::string::npos) ++count;
+        return count;
+    };
     c.goArtists();
     settle();
     c.goHome(Direction::Back);
     settle();
     c.goArtists();
     settle();
-    EXPECT_EQ(transport.requests().size(), 1u) << "the same section is kept";
+    EXPECT_EQ(artistRequests(), 1u) << "the same section is kept";
     c.goHome(Direction::Back);
     settle();
     c.topBar()->setSubMode(true);
     c.goArtists(ConfigDocument::copyWithChild(c.conf().child("artists"), "gallery-id", "5"));
     settle();
-    EXPECT_EQ(transport.requests().size(), 2u);
+    EXPECT_EQ(artistRequests(), 2u);
     EXPECT_EQ(artists->configuration().childText("gallery-id"), "5");
 }
 
