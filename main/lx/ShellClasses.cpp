@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "main/lx/ArtCalendar.h"
+#include "main/lx/FeatureInfo.h"
 #include "main/lx/GalleriesMapExternalTabs.h"
+#include "main/lx/HomePopup.h"
 #include "main/lx/IndexLX.h"
 #include "main/lx/InquiryListPoint.h"
 #include "main/lx/InterestedPanel.h"
@@ -17,6 +20,7 @@
 #include "main/lx/MyInquiriesList.h"
 #include "main/lx/MyTourList.h"
 #include "main/lx/SelectedForYou.h"
+#include "main/lx/TourInfo.h"
 #include "platform/design/DesignLibrary.h"
 
 namespace {
@@ -37,7 +41,6 @@ const std::vector<Binding>& standIns() {
                                                   {"GuestbookWin", true},
                                                   {"Profile", true},
                                                   {"Notes", true},
-                                                  {"SearchInfo", true},
                                                   {"Tours", true},
                                                   {"Search2", true},
                                                   {"NotesList", true},
@@ -91,6 +94,10 @@ void ShellClasses::registerAll(platform::DesignLibrary& library) {
     bind<Profile>(library, "Profile");
     bind<Notes>(library, "Notes");
     bind<SearchInfo>(library, "SearchInfo");
+    bind<FeatureInfo>(library, "FeatureInfo");
+    bind<TourInfo>(library, "TourInfo");
+    bind<ArtCalendar>(library, "ArtCalendar");
+    bind<HomePopup>(library, "HomePopup");
     bind<Tours>(library, "Tours");
     bind<Search2>(library, "Search2");
     bind<GalleriesMap>(library, "GalleriesMap");
