@@ -73,6 +73,16 @@ protected:
     void tapButtonOf(int window) {
         tap(*platform::findChild(*windows().window(window)->windowLayer(), "btn_btn"));
     }
+    // Ann's arrival, the featured exhibit closed, and the announcement's button.
+    void openArtHunt() {
+        annArrives();
+        ASSERT_TRUE(waitFor([&] { return featured().visible(); }));
+        tap(*featured().cross_btn);
+        ASSERT_TRUE(waitFor([&] { return windows().shownWindow() == ArthuntMultiwindows::INTRO; }));
+        host.advance(400);
+        tapButtonOf(ArthuntMultiwindows::INTRO);
+        ASSERT_TRUE(onPage(PageId::ARTHUNT));
+    }
     // Ann's log-in, the cover and the slide to Home; the fault, if any, set after the demo's
     // reset.
     void annArrives(const std::string& fault = "") {
@@ -206,13 +216,7 @@ TEST_F(ArrivalDemo, AVersionRejectedDuringTheCoverKeepsTheUserOnTheAccountPage) 
 }
 
 TEST_F(ArrivalDemo, AGalleriesCardOpensTheGalleryInformationAndBackReturnsToTheArtHunt) {
-    annArrives();
-    ASSERT_TRUE(waitFor([&] { return featured().visible(); }));
-    tap(*featured().cross_btn);
-    ASSERT_TRUE(waitFor([&] { return windows().shownWindow() == ArthuntMultiwindows::INTRO; }));
-    host.advance(400);
-    tapButtonOf(ArthuntMultiwindows::INTRO);
-    ASSERT_TRUE(onPage(PageId::ARTHUNT));
+    openArtHunt();
 
     BMParams galleries;
     galleries.set("id", ArthuntData::GALLERIES_TAB);
@@ -225,6 +229,27 @@ TEST_F(ArrivalDemo, AGalleriesCardOpensTheGalleryInformationAndBackReturnsToTheA
     controller().backClick();
     EXPECT_TRUE(onPage(PageId::ARTHUNT));
     EXPECT_EQ(arthunt().selectedTab(), ArthuntData::GALLERIES_TAB) << "the screen keeps its tab";
+}
+
+TEST_F(ArrivalDemo, OnTheArtHuntScreenADragFromTheViewButtonShowsNothingAndATapShowsThePrize) {
+    openArtHunt();
+
+    const platform::Rect box = arthunt().view_btn->getBounds(host.stage());
+    const double x = box.x + box.width / 2;
+    const double y = box.y + box.height / 2;
+    host.pointerDown(x, y);
+    for (int step = 1; step <= 6; ++step) {
+        host.advance(16);
+        host.pointerMove(x, y - 20 * step);
+    }
+    host.pointerUp(x, y - 120);
+    host.advance(600);
+    EXPECT_EQ(windows().shownWindow(), -1) << "a drag is no tap";
+    tap(*arthunt().view_btn);
+    EXPECT_EQ(windows().shownWindow(), ArthuntMultiwindows::PRIZE);
+    EXPECT_NE(windows().info2(ArthuntMultiwindows::PRIZE).find("<b>a signed print</b>"),
+              std::string::npos)
+        << "the prize as the server wrote it";
 }
 
 }  // namespace
