@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "main/lx/ArtCalendar.h"
+#include "main/lx/ArthuntRedeem.h"
 #include "main/lx/FeatureInfo.h"
 #include "main/lx/GalleriesMapExternalTabs.h"
 #include "main/lx/HomePopup.h"
@@ -35,18 +36,11 @@ const std::vector<Binding>& standIns() {
     static const std::vector<Binding> bindings = {{"RegisterSteps", true},
                                                   {"Home2", true},
                                                   {"ObjectsListWithTabs", true},
-                                                  {"GalleryHome", true},
                                                   {"ObjectsList", true},
-                                                  {"CalendarList", true},
-                                                  {"GuestbookWin", true},
                                                   {"Profile", true},
                                                   {"Notes", true},
                                                   {"Tours", true},
-                                                  {"Search2", true},
                                                   {"NotesList", true},
-                                                  {"GalleriesNearWin", true},
-                                                  {"More", true},
-                                                  {"About", true},
                                                   {"MyTourList", true},
                                                   {"MyInquiriesList", true},
                                                   {"TourRequest", true},
@@ -81,6 +75,7 @@ void ShellClasses::registerAll(platform::DesignLibrary& library) {
     bind<Home2>(library, "Home2");
     bind<ObjectsListWithTabs>(library, "ObjectsListWithTabs");
     bind<GalleryHome>(library, "GalleryHome");
+    bind<GalleryCover>(library, "GalleryCover");
     bind<ObjectsList>(library, "ObjectsList");
     bind<ListPoint>(library, "ListPoint");
     bind<InquiryListPoint>(library, "InquiryListPoint");
@@ -110,6 +105,7 @@ void ShellClasses::registerAll(platform::DesignLibrary& library) {
     bind<MyInquiriesList>(library, "MyInquiriesList");
     bind<TourRequest>(library, "TourRequest");
     bind<ArthuntData>(library, "ArthuntData");
+    bind<ArthuntRedeem>(library, "ArthuntRedeem");
     bind<WelcomeLX>(library, "WelcomeLX");
     bind<BottomLX>(library, "BottomLX");
     bind<RightMenu>(library, "RightMenu");
