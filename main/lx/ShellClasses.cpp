@@ -18,11 +18,14 @@
 #include "main/lx/InquiryListPoint.h"
 #include "main/lx/InterestedPanel.h"
 #include "main/lx/MainLX.h"
+#include "main/lx/MapSelector.h"
+#include "main/lx/MapLX.h"
 #include "main/lx/MyInquiriesList.h"
 #include "main/lx/MyTourList.h"
 #include "main/lx/SelectedForYou.h"
 #include "main/lx/TourInfo.h"
 #include "platform/design/DesignLibrary.h"
+#include "ui/BMDynamicSprite.h"
 
 namespace {
 
@@ -47,7 +50,6 @@ const std::vector<Binding>& standIns() {
                                                   {"WelcomeLX", false},
                                                   {"BottomLX", false},
                                                   {"RightMenu", false},
-                                                  {"MapSelector", false},
                                                   {"OnBoarding", true}};
     return bindings;
 }
@@ -96,6 +98,7 @@ void ShellClasses::registerAll(platform::DesignLibrary& library) {
     bind<Tours>(library, "Tours");
     bind<Search2>(library, "Search2");
     bind<GalleriesMap>(library, "GalleriesMap");
+    bind<MapLX>(library, "MapLX");
     bind<GalleriesMapExternalTabs>(library, "GalleriesMapExternalTabs");
     bind<NotesList>(library, "NotesList");
     bind<GalleriesNearWin>(library, "GalleriesNearWin");
@@ -116,6 +119,10 @@ void ShellClasses::registerAll(platform::DesignLibrary& library) {
     bind<ArtHuntInfo>(library, "ArtHuntInfo");
     bind<ArthuntMultiwindows>(library, "ArthuntMultiwindows");
     bind<MapSelector>(library, "MapSelector");
+    bind<MapSelectorWindow>(library, "MapSelectorWindow");
+    bind<MapSelectorExhibitsList>(library, "MapSelectorExhibitsList");
+    bind<MapSelectorInputWindow>(library, "MapSelectorInputWindow");
+    bind<BMDynamicSprite>(library, "BMDynamicSprite");
     bind<OnBoarding>(library, "OnBoarding");
 }
 

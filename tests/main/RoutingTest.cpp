@@ -14,6 +14,7 @@
 #include "main/lx/GalleryHome.h"
 #include "main/lx/GalleryInfo.h"
 #include "main/lx/GuestbookWin.h"
+#include "main/lx/MapSelector.h"
 #include "main/lx/PageId.h"
 #include "main/lx/WorkInfoWin2.h"
 #include "platform/design/DesignChild.h"
@@ -559,15 +560,21 @@ TEST_F(Routing, OtherReportsOfThePages) {
 
     c.exhibitInfoPage()->dispatchEvent(
         BMEvent(BMEvent::POINTS_SELECT, params(R"({"addToMap": true, "exhibit": 5})")));
-    EXPECT_EQ(c.mapSelector()->calls(),
-              (std::vector<std::string>{"init(640,1136,1136,1)", "setExhibit(5)",
-                                        "build(<map>,false)", "showMe(0)"}));
+    EXPECT_EQ(c.mapSelector()->exhibit(), 5);
+    EXPECT_TRUE(c.mapSelector()->listLoadingLaunched()) << "the maps of exhibit 5 are asked for";
+    EXPECT_TRUE(c.mapSelector()->visible());
+    ASSERT_TRUE(c.mapSelector()->select_win);
+    EXPECT_TRUE(c.mapSelector()->select_win->visible()) << "the maps window comes in at once";
     c.mapPage()->dispatchEvent(BMEvent(
         BMEvent::POINTS_SELECT, params(R"({"type": "exhibits-list", "id": 12, "title": "Mine"})")));
     EXPECT_TRUE(c.mapPage()->hidden()) << "the editor shows over the map page";
     EXPECT_FALSE(platform::Services::mapView()->visible());
-    EXPECT_EQ(c.mapSelector()->callsOf("showExhibits").back(),
-              R"(showExhibits({"id":12,"title":"Mine"}))");
+    ASSERT_TRUE(c.mapSelector()->exhibits_win);
+    EXPECT_EQ(c.mapSelector()->exhibits_win->getWinState(), MapSelectorWindow::INTERACTIVE);
+    auto header =
+        platform::child<platform::TextField>(*c.mapSelector()->exhibits_win, "header_mc/txt");
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->text(), "MAP: \"MINE\"");
 
     c.exhibitInfoPage()->dispatchEvent(BMEvent(BMEvent::MAP_LOADED, BMParams()));
     c.mapSelector()->dispatchEvent(BMEvent(BMEvent::INFO_CHANGED, BMParams()));
