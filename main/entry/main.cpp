@@ -2,7 +2,9 @@
 // `easelry --help` lists the options.
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,8 @@
 #include "platform/host/Script.h"
 #include "platform/host/WindowHost.h"
 #include "platform/net/HttpClient.h"
+#include "platform/time/Random.h"
+#include "platform/time/WallClock.h"
 
 namespace {
 
@@ -82,6 +86,15 @@ int main(int argc, char** argv) {
         if (!script) {
             platform::Log::error(error);
             return 2;
+        }
+        // A scripted run draws the same numbers every time, so that its pictures can be held
+        // against references.
+        auto engine = std::make_shared<std::mt19937_64>(20261226);
+        platform::Random::setSource(
+            [engine] { return std::uniform_real_distribution<double>(0.0, 1.0)(*engine); });
+        if (script->today) {
+            platform::WallClock::setNowOverride(platform::WallClock::fromLocal(
+                script->today->year, script->today->month, script->today->day, 12));
         }
     }
     platform::DeviceSettings device =

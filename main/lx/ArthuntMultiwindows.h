@@ -1,34 +1,51 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "main/lx/StandInOverlay.h"
+#include "platform/design/DesignBound.h"
+#include "platform/display/Container.h"
 
-// Stand-in of the art hunt's five message windows (0 intro, 1 found one, 2 found all, 3 prize, 4
-// need to log in): keeps which window shows and its text, and records its calls. Each window
-// reports "misc" {code} when its button is pressed.
-class ArthuntMultiwindows : public StandInOverlay {
+class WorkInfoWin2;
+
+// The art hunt's five message windows, above all pages: 0 the announcement to a signed-in user,
+// 1 one more artwork found, 2 all found, 3 the prize, 4 the announcement to a guest. Each
+// window's button closes it and reports "misc" {code}; the holder passes those reports on
+// unchanged. Every operation with an index outside 0..4 does nothing.
+class ArthuntMultiwindows : public platform::Container, public platform::DesignBound {
 public:
-    ArthuntMultiwindows();
-
     static constexpr int INTRO = 0;
     static constexpr int FOUND_ONE = 1;
     static constexpr int FOUND_ALL = 2;
     static constexpr int PRIZE = 3;
     static constexpr int NEED_TO_LOGIN = 4;
+    static constexpr std::size_t COUNT = 5;
+    static constexpr std::array<const char*, COUNT> CODES{"intro", "found-one", "found-all",
+                                                          "prize", "need-to-login"};
 
-    void setInfo(int index, const std::string& htmlText);
+    ArthuntMultiwindows();
+    void onDesignBuilt() override;
+
+    void setInfo(int index, const std::string& html);
+    void setInfo2(int index, const std::string& html);
+    void setHeader(int index, const std::string& text);
+    void enableWindowButton(int index, bool on);
     void showWindow(int index, double delay = 0);
+    // Hides all five, in index order.
     void closeWindows();
-    // The window on screen, -1 for none.
-    int shownWindow() const { return shown_; }
+    void init(double width, double height, double visibleHeight, double scale);
+
+    // The window at index, or null.
+    std::shared_ptr<WorkInfoWin2> window(int index) const;
+    // The visible window with the highest index, -1 for none.
+    int shownWindow() const;
+    // The body and sub-text last set, as given.
     const std::string& info(int index) const;
-    // A window's button: reports "misc" with its code.
-    void pressWindowButton(int index);
+    const std::string& info2(int index) const;
 
 private:
-    int shown_ = -1;
-    std::vector<std::string> info_ = std::vector<std::string>(5);
+    std::array<std::shared_ptr<WorkInfoWin2>, COUNT> windows_;
+    std::array<std::string, COUNT> info_;
+    std::array<std::string, COUNT> info2_;
 };

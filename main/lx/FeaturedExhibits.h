@@ -3,30 +3,48 @@
 #include <memory>
 #include <string>
 
-#include "main/lx/StandInOverlay.h"
+#include "main/lx/ArrivalWindow.h"
 
-// Stand-in of the featured-exhibit arrival pop-up: keeps its loaded and shown flags, ignores a
-// build while its request runs, reports "win-close" when hidden, and records its calls.
-class FeaturedExhibits : public StandInOverlay {
+// The featured exhibit window over Home: loads the one exhibit the server features, shows its
+// picture and title, and reports "info-loaded" {} when valid content arrived. A tap on the
+// picture or on the footer's button closes the window and reports "point-select" {type
+// "exhibit", data: the record}. Valid content is kept for the life of the process.
+class FeaturedExhibits : public ArrivalWindow {
 public:
     FeaturedExhibits();
+    void onDesignBuilt() override;
 
     // Ignored while its own request runs.
-    void build(const std::string& url);
-    double hideMe(double delay = 0) override;
+    void build(const std::string& url) override;
     bool dataLoaded() const { return dataLoaded_; }
-    bool loading() const { return loading_; }
-    bool wasLaunched() const { return wasLaunched_; }
-    // The last answer failed or lacked its keys.
+    // The last answer failed or held no valid record; a later valid answer clears it.
     bool lastAnswerFailed() const { return failed_; }
-    void setWasLaunched(bool launched) { wasLaunched_ = launched; }
-    // What the request would have brought: a valid answer holds the data and reports
-    // "info-loaded"; an invalid one clears both flags.
-    void answerArrived(bool valid);
+    double showDelay() const { return showDelay_; }
+    void setShowDelay(double delay) { showDelay_ = delay; }
+    const platform::JsonValue& record() const { return record_; }
+
+    // Every key present and neither 0 nor empty.
+    static bool validRecord(const platform::JsonValue& record);
+
+    std::shared_ptr<Image> image_mc;
+    std::shared_ptr<platform::DisplayObject> header_mc;
+    std::shared_ptr<platform::DisplayObject> footer_mc;
+    std::shared_ptr<platform::DisplayObject> home_btn;
+
+protected:
+    void answerArrived(int status, const std::string& body) override;
+    void requestFailed() override;
+    void resetContent() override;
+    double placeBottom() override;
+    void shrinkTiles(double factor) override;
 
 private:
+    void pictureHandler();
+    void showError();
+
+    platform::JsonValue record_;
     bool dataLoaded_ = false;
-    bool loading_ = false;
-    bool wasLaunched_ = false;
     bool failed_ = false;
+    double showDelay_ = 0;
+    TapHandler homeTap_;
 };

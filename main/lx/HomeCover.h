@@ -1,27 +1,46 @@
 #pragma once
 
-#include "main/lx/CallLog.h"
+#include <memory>
+
 #include "platform/design/DesignBound.h"
 #include "platform/display/Container.h"
+#include "ui/RoundDottedPreloader.h"
 
-// Stand-in of the arrival cover shown once per login: shows only once until reset, closes itself
-// 5.125 s after it showed and reports "close-poopup"; records its calls.
-class HomeCover : public platform::Container, public platform::DesignBound, public CallLog {
+// The full-screen cover a signed-in user sees once per sign-in on the way to Home: the ring
+// spinner turns, the label fades in, and 5 1/8 s later the cover goes and reports "close-poopup"
+// {}. It loads nothing.
+class HomeCover : public platform::Container, public platform::DesignBound {
 public:
-    static constexpr double SHOW_TIME = 5.125;
+    // From showMe (delay 0) to the close.
+    static constexpr double FADE_TIME = 1.0 / 8;
+    static constexpr double SHOW_TIME = FADE_TIME + 5;
 
     HomeCover();
-    void onDesignBuilt() override {}
+    ~HomeCover() override;
+    void onDesignBuilt() override;
 
-    void resizeMe(double width, double height, double scale);
-    // False, and nothing shown, when shown since the last reset; true otherwise.
+    void resizeMe(double width, double height, double scale = 1);
+    // False, and nothing done, when shown since the last reset; true when it starts the cover.
     bool showMe(double delay = 0);
+    // The cover may be shown again; a cover on screen goes at once without reporting.
     void reset();
-    // Hides it at once; its pending close (and "close-poopup") is dropped.
+    // A forced end (log-out while the cover runs): hidden at once with its spinner stopped; its
+    // close is dropped and never reported.
     void hideMe();
-    bool shownSinceReset() const { return shown_; }
-    void setShownSinceReset(bool shown) { shown_ = shown; }
+    bool shownSinceReset() const { return _wasLaunched; }
+    void setShownSinceReset(bool shown) { _wasLaunched = shown; }
+    bool closePending() const { return closePending_; }
+
+    std::shared_ptr<platform::DisplayObject> bg_mc;
+    std::shared_ptr<platform::DisplayObject> label_mc;
+    std::shared_ptr<RoundDottedPreloader> round_mc;
 
 private:
-    bool shown_ = false;
+    void close();
+    void cancelClose();
+
+    bool _wasLaunched = false;
+    bool closePending_ = false;
+    // The pending close lives on its own key, so the cover's fades never cancel it.
+    char closeKey_ = 0;
 };

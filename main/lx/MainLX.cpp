@@ -43,6 +43,7 @@ MainLX::~MainLX() {
     }
     platform::DelayedCall::killOf(&homeStartKey_);
     platform::DelayedCall::killOf(&arthuntShowKey_);
+    platform::DelayedCall::killOf(&featuredShowKey_);
     if (_geoTimer) _geoTimer->stop();
     removeGeo();
     // The login state's tile is this bar's: it goes with the controller, not at the process's

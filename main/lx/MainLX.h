@@ -193,6 +193,8 @@ public:
     void arthuntDataLoaded(double delay = 0.3);
     void arthuntDataWinClosed(const BMParams& params);
     void arthuntDataCame(const BMParams& params);
+    // A progress count as a whole number: a number without a fraction or a text of digits.
+    static std::optional<long long> wholeCount(const platform::JsonValue& value);
     void ghomeLoaded(const BMParams& params);
     void exhibitMapChanged();
     void mapsListChanged();
@@ -304,6 +306,7 @@ private:
     char homeStartKey_ = 0;
     // Key of the art-hunt announcement's delayed showing.
     char arthuntShowKey_ = 0;
+    char featuredShowKey_ = 0;
 
     std::shared_ptr<TopLX> topLX_;
     std::shared_ptr<CoverLX> coverLX_;

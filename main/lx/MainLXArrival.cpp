@@ -33,7 +33,10 @@ void MainLX::goHome(Direction way) {
     const bool signedIn = !IndexLX::TOKEN.empty();
     const double popupDelay = 1.2 * HSCROLL_TIME;
     const bool featuredMissing = featuredExhibits_mc && !featuredExhibits_mc->dataLoaded();
-    if (featuredMissing) featuredExhibits_mc->build(key("home", "featured-exhibit"));
+    if (featuredMissing) {
+        featuredExhibits_mc->setShowDelay(popupDelay);
+        featuredExhibits_mc->build(key("home", "featured-exhibit"));
+    }
     if (featuredMissing && !featuredExhibits_mc->lastAnswerFailed()) {
         // Its "info-loaded" shows it.
     } else if (!featuredMissing && featuredExhibits_mc && !featuredExhibits_mc->wasLaunched()) {

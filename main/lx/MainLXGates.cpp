@@ -1,5 +1,6 @@
 #include "main/lx/IndexLX.h"
 #include "main/lx/MainLX.h"
+#include "platform/time/FrameLoop.h"
 
 // The version gate and the closing of every pop-up that may be open (the version gate and the
 // links that open the app use it).
@@ -26,7 +27,11 @@ void MainLX::closePossiblePopups() {
     closingPopups_ = true;
     arthuntData_mc->resetLoadGameInfo();
     arthuntData_mc->closeWindows();
-    if (featuredExhibits_mc) featuredExhibits_mc->hideMe();
+    if (featuredExhibits_mc) {
+        featuredExhibits_mc->setShowDelay(-1);
+        platform::DelayedCall::killOf(&featuredShowKey_);
+        featuredExhibits_mc->hideMe();
+    }
     if (tempInfo_mc) tempInfo_mc->hideMe();
     guestbook_mc->hideMe();
     notesList_mc->hideMe();

@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <optional>
 
 #include "main/ConfigDocument.h"
 #include "main/FlurryAnalytics.h"
@@ -158,7 +161,18 @@ void MainLX::tourInfoPointSelect(const BMParams& params) {
 }
 
 void MainLX::temInfoLoaded() {
-    if (!featuredExhibits_mc || hscroll_ != PageId::HOME || hscrolling_) return;
+    if (!featuredExhibits_mc || hscroll_ != PageId::HOME) return;
+    if (hscrolling_) {
+        // An answer during the slide to Home is shown when the slide is over, after the delay
+        // the arrival gave; close-all (a delay below 0) drops it.
+        const double delay = featuredExhibits_mc->showDelay();
+        if (delay < 0) return;
+        std::weak_ptr<EventDispatcher> alive = weak_from_this();
+        Later::run(&featuredShowKey_, std::max(delay, HSCROLL_TIME), [this, alive] {
+            if (!alive.expired()) temInfoLoaded();
+        });
+        return;
+    }
     if (!featuredExhibits_mc->dataLoaded() || featuredExhibits_mc->wasLaunched()) return;
     // Another arrival pop-up took this arrival; the featured exhibit waits for the next.
     if (tempInfo_mc && tempInfo_mc->visible()) return;
@@ -205,20 +219,34 @@ void MainLX::arthuntDataWinClosed(const BMParams& params) {
 void MainLX::arthuntDataCame(const BMParams& params) {
     if (!params.isTrue("arthunt")) return;
     const JsonValue data = params.json("data");
-    const double hunted = data["artworks_hunted"].asNumber();
-    const double count = data["artworks_count"].asNumber();
-    if (hunted < count) {
-        auto countText = [](double number) {
-            return number == std::floor(number) ? std::to_string(static_cast<long long>(number))
-                                                : JsonValue(number).asString();
-        };
+    const std::optional<long long> hunted = wholeCount(data["artworks_hunted"]);
+    const std::optional<long long> count = wholeCount(data["artworks_count"]);
+    // A count that cannot be read says nothing about the progress.
+    if (!hunted || !count) return;
+    if (*hunted < *count) {
         arthuntWindows_mc->setInfo(
             ArthuntMultiwindows::FOUND_ONE,
-            "<font size='75'>" + countText(hunted) + " OF " + countText(count));
+            "<font size='75'>" + std::to_string(*hunted) + " OF " + std::to_string(*count));
         arthuntWindows_mc->showWindow(ArthuntMultiwindows::FOUND_ONE, 0.2);
     } else {
         arthuntWindows_mc->showWindow(ArthuntMultiwindows::FOUND_ALL, 0.2);
     }
+}
+
+std::optional<long long> MainLX::wholeCount(const JsonValue& value) {
+    if (value.isNumber()) {
+        const double number = value.asNumber();
+        if (!std::isfinite(number) || number != std::floor(number) || std::fabs(number) > 1e15)
+            return std::nullopt;
+        return static_cast<long long>(number);
+    }
+    if (!value.isString()) return std::nullopt;
+    const std::string text = value.asString();
+    long long whole = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), whole);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+        return std::nullopt;
+    return whole;
 }
 
 void MainLX::ghomeLoaded(const BMParams& params) {

@@ -2,22 +2,52 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "main/lx/StandInOverlay.h"
+#include "main/lx/ArrivalWindow.h"
 
-// Stand-in of the selected-for-you arrival pop-up: keeps its shown flag and its pass day, reports
-// "win-close" when hidden, and records its calls.
-class SelectedForYou2 : public StandInOverlay {
+// The selected-for-you window over Home: one item picked at random from the pool of exhibits
+// and artworks the server selects for the user, a button for another pick and today's date. On
+// its pass days (Sunday, by the device's clock) it neither loads nor shows. A tap on the picture
+// closes the window and reports "point-select" {type: the item's "exhibit" or "artwork", data}.
+class SelectedForYou2 : public ArrivalWindow {
 public:
-    SelectedForYou2();
+    static constexpr const char* EXHIBIT_TYPE = "exhibit";
+    static constexpr const char* ARTWORK_TYPE = "artwork";
+    // The weekdays (0 Sunday) on which the window does nothing.
+    inline static const std::vector<int> DAYS_TO_PASS{0};
 
-    // True on its pass days: Sunday, by the wall clock.
+    SelectedForYou2();
+    void onDesignBuilt() override;
+
     bool checkPass() const;
-    void build(const std::string& url);
-    double hideMe(double delay = 0) override;
-    bool wasLaunched() const { return wasLaunched_; }
-    void setWasLaunched(bool launched) { wasLaunched_ = launched; }
+    void build(const std::string& url) override;
+    void showMe(double delay = 0) override;
+    // Another pick (the more button).
+    void moreClick();
+
+    const std::vector<platform::JsonValue>& pool() const { return pool_; }
+    int picked() const { return selected_; }
+
+    std::shared_ptr<Image> image_mc;
+    std::shared_ptr<platform::DisplayObject> info1_mc;
+    std::shared_ptr<platform::DisplayObject> info2_mc;
+    std::shared_ptr<platform::DisplayObject> home_btn;
+    std::shared_ptr<platform::DisplayObject> more_btn;
+
+protected:
+    void answerArrived(int status, const std::string& body) override;
+    void requestFailed() override;
+    void resetContent() override;
+    double placeBottom() override;
+    void shrinkTiles(double factor) override;
 
 private:
-    bool wasLaunched_ = false;
+    void pick();
+    void showInfoParts();
+
+    std::vector<platform::JsonValue> pool_;
+    int selected_ = -1;
+    TapHandler homeTap_;
+    TapHandler moreTap_;
 };

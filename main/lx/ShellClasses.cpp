@@ -1,6 +1,7 @@
 #include "main/lx/ShellClasses.h"
 
 #include "main/lx/AccountClasses.h"
+#include "main/lx/ArtHuntInfo.h"
 #include "main/lx/PurchaseClasses.h"
 #include "main/lx/ToolkitBaseClasses.h"
 #include "main/lx/ToolkitWidgetClasses.h"
@@ -21,6 +22,7 @@
 #include "main/lx/MapLX.h"
 #include "main/lx/MyInquiriesList.h"
 #include "main/lx/MyTourList.h"
+#include "main/lx/SelectedForYou.h"
 #include "main/lx/TourInfo.h"
 #include "main/lx/TourRequestWin.h"
 #include "platform/design/DesignLibrary.h"
@@ -40,14 +42,9 @@ const std::vector<Binding>& standIns() {
                                                   {"ObjectsListWithTabs", true},
                                                   {"ObjectsList", true},
                                                   {"Profile", true},
-                                                  {"ArthuntData", true},
                                                   {"WelcomeLX", false},
                                                   {"BottomLX", false},
                                                   {"RightMenu", false},
-                                                  {"HomeCover", false},
-                                                  {"FeaturedExhibits", false},
-                                                  {"SelectedForYou2", false},
-                                                  {"ArthuntMultiwindows", false},
                                                   {"OnBoarding", true}};
     return bindings;
 }
@@ -114,6 +111,8 @@ void ShellClasses::registerAll(platform::DesignLibrary& library) {
     bind<HomeCover>(library, "HomeCover");
     bind<FeaturedExhibits>(library, "FeaturedExhibits");
     bind<SelectedForYou2>(library, "SelectedForYou2");
+    bind<SelectedForYou>(library, "SelectedForYou");
+    bind<ArtHuntInfo>(library, "ArtHuntInfo");
     bind<ArthuntMultiwindows>(library, "ArthuntMultiwindows");
     bind<MapSelector>(library, "MapSelector");
     bind<MapSelectorWindow>(library, "MapSelectorWindow");

@@ -139,6 +139,18 @@ std::optional<Script> Script::parse(const std::string& text, const std::filesyst
             return std::nullopt;
         };
         auto [verb, rest] = firstWord(line);
+        if (verb == "today") {
+            if (!script.steps.empty()) return fail("today belongs before the first step");
+            Script::Day day;
+            char dash1 = 0, dash2 = 0;
+            std::istringstream date(rest);
+            if (!(date >> day.year >> dash1 >> day.month >> dash2 >> day.day) || dash1 != '-' ||
+                dash2 != '-' || !date.eof() || day.month < 1 || day.month > 12 || day.day < 1 ||
+                day.day > 31)
+                return fail("today needs a date YYYY-MM-DD");
+            script.today = day;
+            continue;
+        }
         if (verb == "open" || verb == "position" || verb == "reset" || verb == "inject") {
             if (!script.steps.empty()) return fail(verb + " belongs before the first step");
             if (verb == "reset") {

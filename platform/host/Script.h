@@ -39,8 +39,8 @@ struct ScriptStep {
 };
 
 // A script of a run: what the server and the device are set to, then the steps, one a line.
-// `#` starts a comment line. Setting lines (open, position, reset, inject) come before the
-// first step.
+// `#` starts a comment line. Setting lines (open, position, today, reset, inject) come before
+// the first step.
 struct Script {
     struct Control {
         // "reset" or "inject" (body: the fault as JSON).
@@ -52,6 +52,14 @@ struct Script {
     std::filesystem::path path;
     std::optional<std::string> openLink;
     std::optional<std::string> position;
+    // "today YYYY-MM-DD": the device's clock stands at noon of that day (local time), so that
+    // what depends on the weekday does not depend on the day the run is made.
+    struct Day {
+        int year = 0;
+        int month = 0;
+        int day = 0;
+    };
+    std::optional<Day> today;
     std::vector<Control> controls;
     std::vector<ScriptStep> steps;
 

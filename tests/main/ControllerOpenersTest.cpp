@@ -158,6 +158,13 @@ TEST_F(ControllerOpeners, TheCalendarAndTheArtistsFollowGalleryMode) {
     MainLX& c = controller();
     auto calendar = c.calendarPage();
     transport.clearRequests();
+    // Home's own arrival windows ask too; only the list looked at counts.
+    auto requestsTo = [this](const char* path) {
+        std::size_t count = 0;
+        for (const auto& exchange : transport.requests())
+            if (exchange.url.find(path) != std::string::npos) ++count;
+        return count;
+    };
     c.goCalendar({}, Content::Keep);
     settle();
     EXPECT_FALSE(calendar->isBuilt()) << "keep never rebuilds";
@@ -169,13 +176,13 @@ TEST_F(ControllerOpeners, TheCalendarAndTheArtistsFollowGalleryMode) {
     EXPECT_TRUE(calendar->isBuilt());
     EXPECT_EQ(calendar->configuration().name(), "calendar");
     EXPECT_EQ(calendar->listType(), "");
-    EXPECT_EQ(transport.requests().size(), 1u);
+    EXPECT_EQ(requestsTo("/calendar"), 1u);
     c.goHome(Direction::Back);
     settle();
     c.topBar()->setSubMode(true);
     c.goCalendar();
     settle();
-    EXPECT_EQ(transport.requests().size(), 1u) << "gallery mode builds only from its own";
+    EXPECT_EQ(requestsTo("/calendar"), 1u) << "gallery mode builds only from its own";
     c.goHome(Direction::Back);
     settle();
 
@@ -187,13 +194,13 @@ TEST_F(ControllerOpeners, TheCalendarAndTheArtistsFollowGalleryMode) {
     settle();
     c.goArtists();
     settle();
-    EXPECT_EQ(transport.requests().size(), 1u) << "the same section is kept";
+    EXPECT_EQ(requestsTo("/artists"), 1u) << "the same section is kept";
     c.goHome(Direction::Back);
     settle();
     c.topBar()->setSubMode(true);
     c.goArtists(ConfigDocument::copyWithChild(c.conf().child("artists"), "gallery-id", "5"));
     settle();
-    EXPECT_EQ(transport.requests().size(), 2u);
+    EXPECT_EQ(requestsTo("/artists"), 2u);
     EXPECT_EQ(artists->configuration().childText("gallery-id"), "5");
 }
 

@@ -98,8 +98,10 @@ TEST_F(Controller, FiveListsAreMarkedReloadable) {
           c.myTourPage().get(), c.myInquiriesPage().get()}) {
         EXPECT_FALSE(list->reloadable());
     }
-    EXPECT_EQ(c.arthuntPage()->callsOf("build"),
-              std::vector<std::string>{"build(<arthunt-data>,,middle-align)"});
+    EXPECT_TRUE(c.arthuntPage()->built());
+    EXPECT_EQ(c.arthuntPage()->configuration().name(), "arthunt-data");
+    EXPECT_EQ(c.arthuntPage()->listType(), "");
+    EXPECT_EQ(c.arthuntPage()->alignment(), ObjectsList::MIDDLE_ALIGN);
 }
 
 TEST_F(Controller, ADesignWithoutTheOptionalPopUpsStillReachesHome) {

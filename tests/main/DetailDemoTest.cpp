@@ -13,8 +13,8 @@
 #include "platform/device/HeadlessAnalytics.h"
 #include "platform/device/HeadlessUrlOpener.h"
 #include "platform/net/HttpClient.h"
-#include "tests/main/ShellFixture.h"
 #include "tests/main/DetailDemoFixture.h"
+#include "tests/main/ShellFixture.h"
 
 namespace {
 
@@ -128,6 +128,8 @@ TEST_F(DetailDemo, LoggingOutAndInAsTheSecondAccountShowsTheirOwnState) {
     EXPECT_FALSE(exhibit().liked()) << "nothing of ann stays on the page";
     EXPECT_TRUE(exhibit().title_txt->text().empty());
     IndexLX::TOKEN = login("sam@example.org", "gallery43");
+    // The home cover of this sign-in would lie over the pages the test opens.
+    controller().homeCover()->setShownSinceReset(true);
     BMParams done;
     done.set("finished", JsonValue(true));
     controller().registrationCompleted(done);

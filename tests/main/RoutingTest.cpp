@@ -18,6 +18,7 @@
 #include "main/lx/Notes.h"
 #include "main/lx/PageId.h"
 #include "main/lx/Tours.h"
+#include "main/lx/WorkInfoWin2.h"
 #include "platform/design/DesignChild.h"
 #include "platform/device/HeadlessAnalytics.h"
 #include "platform/device/HeadlessUrlOpener.h"
@@ -618,10 +619,15 @@ TEST_F(Routing, OtherReportsOfThePages) {
     settle();
 
     // The art hunt's windows: "intro" opens the art hunt page.
-    c.arthuntWindows()->pressWindowButton(ArthuntMultiwindows::INTRO);
+    auto pressButton = [&c](int index) {
+        BMParams code;
+        code.set("code", ArthuntMultiwindows::CODES[static_cast<std::size_t>(index)]);
+        c.arthuntWindows()->window(index)->dispatchEvent(BMEvent(BMEvent::MISC, code));
+    };
+    pressButton(ArthuntMultiwindows::INTRO);
     settle();
     EXPECT_EQ(c.hscroll(), PageId::ARTHUNT);
-    c.arthuntWindows()->pressWindowButton(ArthuntMultiwindows::NEED_TO_LOGIN);
+    pressButton(ArthuntMultiwindows::NEED_TO_LOGIN);
     settle();
     EXPECT_EQ(c.hscroll(), PageId::REGISTER);
     EXPECT_EQ(c.continueAfterLogin(), PageId::ARTHUNT);

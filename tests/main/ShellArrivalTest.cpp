@@ -15,6 +15,8 @@
 
 namespace {
 
+using platform::FakeHttpResponse;
+using shelltest::kServer;
 using shelltest::ShellFixture;
 
 enum class User { Guest, SignedIn };
@@ -23,14 +25,29 @@ enum class Answer { Valid, Failing };
 
 constexpr int kNoWindow = -1;
 
+const char* const kFeatured =
+    R"({"data":{"id":101,"title":"Light and Matter","image":{"src":"http://127.0.0.1:8765/img/ex101.jpg"}}})";
+const char* const kPool =
+    R"({"exhibits":[{"id":104,"title":"Night Garden","image":{"src":"http://127.0.0.1:8765/img/ex104.jpg"}}],"artworks":[]})";
+const char* const kGame =
+    R"({"data":{"title":"Harbour Art Walk","subtitle":"Seven galleries","opening_date":"2026-12-19",
+       "closing_date":"2027-02-14 18:00:00","prize_description":"A print","galleries":[],
+       "exhibitions":[]}})";
+
 // The arrival at Home from the account page, on a pinned Monday noon in UTC unless a test pins
-// a Sunday.
+// a Sunday. The arrival windows and the art hunt answer from the test's transport.
 class ShellArrival : public ShellFixture {
 protected:
     void SetUp() override {
         ShellFixture::SetUp();
         platform::WallClock::setTimeZone("UTC");
         pinDay(Day::Weekday);
+        // A table's rows share the fixture object.
+        transport.clearRoutes();
+        transport.clearRequests();
+        answerFeatured(Answer::Valid);
+        transport.on(std::string(kServer) + "/v2/home/popup", FakeHttpResponse::answer(200, kPool));
+        answerGame();
     }
     void TearDown() override {
         platform::WallClock::setNowOverride(std::nullopt);
@@ -41,6 +58,22 @@ protected:
     static void pinDay(Day day) {
         platform::WallClock::setNowOverride(
             platform::WallClock::fromLocal(2024, 6, day == Day::Sunday ? 2 : 3, 12));
+    }
+    // Held back past the slide unless told otherwise: an answer during the slide waits for
+    // the next arrival.
+    void answerFeatured(Answer answer, double delayMs = 450) {
+        FakeHttpResponse featured =
+            answer == Answer::Valid
+                ? FakeHttpResponse::answer(200, kFeatured)
+                : FakeHttpResponse::answer(500, R"({"code":500,"message":"down"})");
+        featured.delayMs = delayMs;
+        transport.on(std::string(kServer) + "/v2/featured-exhibit", featured);
+    }
+    // The game answer, held back by delayMs.
+    void answerGame(double delayMs = 0) {
+        FakeHttpResponse game = FakeHttpResponse::answer(200, kGame);
+        game.delayMs = delayMs;
+        transport.on(std::string(kServer) + "/arthunt/", game);
     }
     void startOnAccountPage(User user) {
         prepareController();
@@ -59,10 +92,18 @@ protected:
         controller().goRegistration(LogOut::No, Direction::Back);
         settle();
     }
-    // The art-hunt page's game request answers, when it was asked.
-    void answerGameInfo(bool hasGame = true) {
-        if (arthunt().loading()) arthunt().gameInfoArrived(hasGame);
+    std::size_t requestsTo(const std::string& path) const {
+        std::size_t count = 0;
+        for (const auto& exchange : transport.requests())
+            if (exchange.url.find(path) != std::string::npos) ++count;
+        return count;
     }
+    // On screen: shown and faded in.
+    static bool onScreen(const ArrivalWindow& window) {
+        return window.visible() && window.windowLayer()->alpha() > 0;
+    }
+    bool featuredShown() { return onScreen(featured()); }
+    bool selectedShown() { return onScreen(selected()); }
     FeaturedExhibits& featured() { return *controller().featuredExhibits(); }
     SelectedForYou2& selected() { return *controller().selectedForYou(); }
     ArthuntData& arthunt() { return *controller().arthuntPage(); }
@@ -75,7 +116,7 @@ TEST_F(ShellArrival, TheCoverComesFirstOncePerLoginAndHomeSlidesInFromTheLeftWhe
     host.step();
     EXPECT_TRUE(controller().homeCover()->visible());
     EXPECT_EQ(controller().hscroll(), PageId::REGISTER) << "no slide under the cover";
-    EXPECT_TRUE(featured().callsOf("build").empty()) << "no pop-up before Home";
+    EXPECT_EQ(requestsTo("/v2/featured-exhibit"), 0u) << "no pop-up before Home";
 
     host.advance(HomeCover::SHOW_TIME * 1000 - 100);
     ASSERT_EQ(controller().hscroll(), PageId::REGISTER);
@@ -84,7 +125,7 @@ TEST_F(ShellArrival, TheCoverComesFirstOncePerLoginAndHomeSlidesInFromTheLeftWhe
     ASSERT_EQ(controller().hscroll(), PageId::HOME);
     EXPECT_FALSE(controller().homeCover()->visible());
     EXPECT_LT(controller().homePage()->x(), 0) << "Home comes from the left";
-    EXPECT_EQ(featured().callsOf("build").size(), 1u);
+    EXPECT_EQ(requestsTo("/v2/featured-exhibit"), 1u);
     settle();
     EXPECT_EQ(controller().homePage()->x(), 0);
 
@@ -101,7 +142,7 @@ TEST_F(ShellArrival, AGuestNeverSeesTheCover) {
     controller().goHome();
     EXPECT_EQ(controller().hscroll(), PageId::HOME);
     host.advance(HomeCover::SHOW_TIME * 1000 + 500);
-    EXPECT_TRUE(controller().homeCover()->callsOf("showMe").empty());
+    EXPECT_FALSE(controller().homeCover()->shownSinceReset());
     EXPECT_FALSE(controller().homeCover()->visible());
 }
 
@@ -142,25 +183,23 @@ TEST_F(ShellArrival, AtMostOnePopupGreetsTheArrivalThenTheArtHuntAnnouncement) {
         TearDown();
         SetUp();
         pinDay(row.day);
+        answerFeatured(row.featuredAnswer);
         startOnAccountPage(row.user);
         arrive();
-        featured().answerArrived(row.featuredAnswer == Answer::Valid);
         if (row.featuredAnswer == Answer::Failing) {
             host.advance(1000);
-            EXPECT_FALSE(selected().visible()) << "the first arrival waits for the answer";
+            EXPECT_FALSE(selectedShown()) << "the first arrival waits for the answer";
             EXPECT_EQ(window(), kNoWindow);
             visitAccountPage();
             arrive();
-            featured().answerArrived(false);
         }
         host.advance(500);
-        EXPECT_EQ(featured().visible(), row.featuredShown);
-        EXPECT_EQ(selected().visible(), row.selectedShown);
-        EXPECT_EQ(selected().callsOf("build").empty(), !row.selectedShown);
+        EXPECT_EQ(featuredShown(), row.featuredShown);
+        EXPECT_EQ(selectedShown(), row.selectedShown);
+        EXPECT_EQ(requestsTo("/v2/home/popup"), row.selectedShown ? 1u : 0u);
 
-        if (featured().visible()) featured().hideMe();
-        if (selected().visible()) selected().hideMe();
-        answerGameInfo();
+        if (featuredShown()) featured().hideMe();
+        if (selectedShown()) selected().hideMe();
         host.advance(500);
         EXPECT_EQ(window(), row.window);
     }
@@ -169,10 +208,9 @@ TEST_F(ShellArrival, AtMostOnePopupGreetsTheArrivalThenTheArtHuntAnnouncement) {
 TEST_F(ShellArrival, SuccessiveArrivalsOfOneLoginShowEachPopupOnce) {
     startOnAccountPage(User::SignedIn);
     arrive();
-    featured().answerArrived(true);
-    ASSERT_TRUE(featured().visible());
+    host.advance(200);
+    ASSERT_TRUE(featuredShown());
     featured().hideMe();
-    answerGameInfo();
     host.advance(500);
     ASSERT_EQ(window(), ArthuntMultiwindows::INTRO);
     controller().arthuntWindows()->closeWindows();
@@ -189,44 +227,58 @@ TEST_F(ShellArrival, SuccessiveArrivalsOfOneLoginShowEachPopupOnce) {
         show(PageId::GALLERIES);
         arrive();
         host.advance(500);
-        EXPECT_EQ(featured().visible(), arrival.featuredShown);
-        EXPECT_EQ(selected().visible(), arrival.selectedShown);
-        if (selected().visible()) selected().hideMe();
-        answerGameInfo();
+        EXPECT_EQ(featuredShown(), arrival.featuredShown);
+        EXPECT_EQ(selectedShown(), arrival.selectedShown);
+        if (selectedShown()) selected().hideMe();
         host.advance(500);
         EXPECT_EQ(window(), kNoWindow) << "the announcement shows once";
     }
-    EXPECT_EQ(arthunt().callsOf("showWindow").size(), 1u);
+    EXPECT_EQ(requestsTo("/v2/featured-exhibit"), 1u) << "valid content is kept";
+    EXPECT_EQ(requestsTo("/arthunt/"), 1u);
 }
 
-TEST_F(ShellArrival, AFeaturedAnswerDuringTheSlideWaitsForTheNextArrival) {
+TEST_F(ShellArrival, AFeaturedAnswerDuringTheSlideShowsWhenTheSlideIsOver) {
+    answerFeatured(Answer::Valid, 0);
     startOnAccountPage(User::Guest);
     controller().goHome();
     ASSERT_TRUE(controller().hscrolling());
-    featured().answerArrived(true);
-    settle();
-    EXPECT_FALSE(featured().visible());
+    host.step();
+    ASSERT_TRUE(featured().dataLoaded()) << "answered during the slide";
+    EXPECT_FALSE(featuredShown());
+    host.advance(300);
+    EXPECT_FALSE(featuredShown()) << "0.4 s after the answer";
+    host.advance(300);
+    EXPECT_TRUE(featuredShown());
+    EXPECT_TRUE(featured().wasLaunched());
+}
 
+TEST_F(ShellArrival, AFeaturedAnswerDuringASlideAwayFromHomeWaitsForTheNextArrival) {
+    answerFeatured(Answer::Valid, 200);
+    startOnAccountPage(User::Guest);
+    controller().goHome();
+    settle();
     show(PageId::GALLERIES);
+    EXPECT_FALSE(featuredShown());
+    EXPECT_TRUE(featured().dataLoaded());
+
     controller().goHome();
     host.advance(300);
-    EXPECT_FALSE(featured().visible()) << "shown 0.4 s after the arrival";
+    EXPECT_FALSE(featuredShown()) << "shown 0.4 s after the arrival";
     host.advance(200);
-    EXPECT_TRUE(featured().visible());
+    EXPECT_TRUE(featuredShown());
 }
 
 TEST_F(ShellArrival, ClosingPopupsForAnotherPageDoesNotRestartTheChain) {
     startOnAccountPage(User::SignedIn);
     arrive();
-    featured().answerArrived(true);
-    ASSERT_TRUE(featured().visible());
+    host.advance(200);
+    ASSERT_TRUE(featuredShown());
     controller().closePossiblePopups();
-    EXPECT_FALSE(featured().visible());
-    EXPECT_TRUE(arthunt().callsOf("loadGameInfo").empty());
-    answerGameInfo();
+    EXPECT_FALSE(featuredShown());
+    EXPECT_EQ(featured().showDelay(), -1);
     host.advance(1000);
+    EXPECT_EQ(requestsTo("/arthunt/"), 0u);
     EXPECT_EQ(window(), kNoWindow);
-    EXPECT_TRUE(arthunt().callsOf("showWindow").empty());
 }
 
 enum class Leave { BeforeTheGameAnswer, WhileTheWindowWaits };
@@ -249,23 +301,44 @@ TEST_F(ShellArrival, TheArtHuntWindowNeverOpensOverTheAccountPageOrTheMap) {
         SCOPED_TRACE(row.name);
         TearDown();
         SetUp();
+        if (row.when == Leave::BeforeTheGameAnswer) answerGame(2000);
         startOnAccountPage(User::SignedIn);
         arrive();
-        featured().answerArrived(true);
-        ASSERT_TRUE(featured().visible());
+        host.advance(200);
+        ASSERT_TRUE(featuredShown());
         featured().hideMe();
-        if (row.when == Leave::WhileTheWindowWaits) answerGameInfo();
+        // The game answers at the next frame; the window waits 0.3 s.
+        if (row.when == Leave::WhileTheWindowWaits) host.step();
         if (row.page == PageId::REGISTER) {
             controller().goRegistration(LogOut::No, Direction::Back);
         } else {
             controller().goGalleryMap(0, -1, -1);
         }
         ASSERT_EQ(controller().hscroll(), row.page);
-        answerGameInfo();
-        host.advance(1000);
+        host.advance(3000);
         EXPECT_EQ(window(), kNoWindow);
-        EXPECT_FALSE(controller().arthuntWindows()->visible());
     }
+}
+
+TEST_F(ShellArrival, AGameThatArrivesOverAnotherPageIsAnnouncedAtTheNextArrivalWithoutANewRequest) {
+    answerGame(1000);
+    startOnAccountPage(User::SignedIn);
+    arrive();
+    host.advance(200);
+    ASSERT_TRUE(featuredShown());
+    featured().hideMe();
+    controller().goGalleryMap(0, -1, -1);
+    host.advance(1500);
+    ASSERT_TRUE(arthunt().hasGame()) << "the texts are set while the map shows";
+    EXPECT_EQ(window(), kNoWindow);
+
+    arrive();
+    host.advance(500);
+    ASSERT_TRUE(selectedShown()) << "this arrival's pop-up comes first";
+    selected().hideMe();
+    host.advance(500);
+    EXPECT_EQ(window(), ArthuntMultiwindows::INTRO);
+    EXPECT_EQ(requestsTo("/arthunt/"), 1u);
 }
 
 }  // namespace

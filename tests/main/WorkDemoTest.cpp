@@ -21,6 +21,8 @@ protected:
         controller().goWorkInfoByID(JsonValue(id));
         ASSERT_TRUE(waitFor([&] { return workShown(); })) << "artwork " << id << " arrived";
         settle();
+        // An artwork of the art hunt brings its progress window over the page.
+        controller().arthuntWindows()->closeWindows();
     }
     bool likesArtwork(int user, int artwork) {
         const JsonValue ids = state(user)["liked_artworks"];
@@ -106,6 +108,7 @@ TEST_F(WorkDemo, TheRecognitionRoadLikesTheArtworkByItsOwnIdAlsoAfterTheSameScan
     controller().goWorkInfo(std::nullopt);
     ASSERT_TRUE(waitFor([&] { return workShown(); }));
     settle();
+    controller().arthuntWindows()->closeWindows();
     tapPart(*work().btn2);
     ASSERT_TRUE(waitFor([&] { return !work().likeBusy(); }));
     EXPECT_TRUE(likesArtwork(43, 501));
@@ -115,6 +118,8 @@ TEST_F(WorkDemo, TheRecognitionRoadLikesTheArtworkByItsOwnIdAlsoAfterTheSameScan
     work().build(source);
     idle();
     EXPECT_EQ(logged("/artworks/by-image/").size(), loads);
+    settle();
+    controller().arthuntWindows()->closeWindows();
     tapPart(*work().btn2);
     ASSERT_TRUE(waitFor([&] { return !work().likeBusy(); }));
     EXPECT_EQ(logged("/artworks/501/unlike").size(), 1u);

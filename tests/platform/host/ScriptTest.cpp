@@ -15,6 +15,7 @@ TEST(Script, ReadsStepsInOrderWithTheirLinesAndSkipsCommentsAndBlanks) {
         "# a comment\n"
         "open easelry://type=shareMap&id=12\n"
         "position 40.7,-74.0\n"
+        "today 2026-12-28\n"
         "reset\n"
         "inject {\"route\":\"about\",\"kind\":\"delay\",\"ms\":300}\n"
         "\n"
@@ -26,13 +27,17 @@ TEST(Script, ReadsStepsInOrderWithTheirLinesAndSkipsCommentsAndBlanks) {
     ASSERT_TRUE(script) << error;
     EXPECT_EQ(script->openLink, "easelry://type=shareMap&id=12");
     EXPECT_EQ(script->position, "40.7,-74.0");
+    ASSERT_TRUE(script->today);
+    EXPECT_EQ(script->today->year, 2026);
+    EXPECT_EQ(script->today->month, 12);
+    EXPECT_EQ(script->today->day, 28);
     ASSERT_EQ(script->controls.size(), 2u);
     EXPECT_EQ(script->controls[0].route, "reset");
     EXPECT_EQ(script->controls[1].body, "{\"route\":\"about\",\"kind\":\"delay\",\"ms\":300}");
     ASSERT_EQ(script->steps.size(), 4u);
     EXPECT_EQ(script->steps[0].kind, Kind::WaitFor);
     EXPECT_EQ(script->steps[0].numbers, std::vector<double>{Script::WAIT_FOR_DEFAULT_MS});
-    EXPECT_EQ(script->steps[0].line, 7);
+    EXPECT_EQ(script->steps[0].line, 8);
     // A first number is the time limit; the text keeps its inner blanks.
     EXPECT_EQ(script->steps[1].numbers, std::vector<double>{800});
     EXPECT_EQ(script->steps[1].text, "2 GALLERIES");
@@ -40,6 +45,15 @@ TEST(Script, ReadsStepsInOrderWithTheirLinesAndSkipsCommentsAndBlanks) {
     EXPECT_EQ(script->steps[2].text, "MY  PROFILE");
     EXPECT_EQ(script->steps[3].text, "home.png");
     EXPECT_EQ(script->steps[3].reference, "references/home.png");
+}
+
+TEST(ScriptToday, ADateThatIsNotYearMonthDayIsRefused) {
+    for (const char* text :
+         {"today 28.12.2026", "today 2026-13-01", "today 2026-12-28 noon", "today"}) {
+        std::string error;
+        EXPECT_FALSE(Script::parse(std::string(text) + "\nwait 10\n", "x.journey", error)) << text;
+        EXPECT_EQ(error, "x.journey:1: today needs a date YYYY-MM-DD") << text;
+    }
 }
 
 struct BadLine {
@@ -58,17 +72,18 @@ TEST_P(ScriptBadLines, AreRefusedWithTheirLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ScriptBadLines,
-    ::testing::Values(BadLine{"UnknownStep", "tapp 1 2", "no step is called \"tapp\""},
-                      BadLine{"TooFewNumbers", "tap 10", "tap needs 2 numbers"},
-                      BadLine{"NotANumber", "drag 1 2 3 4 fast", "drag \"fast\" is not a number"},
-                      BadLine{"NegativeTime", "wait -5", "wait needs numbers of 0 or more"},
-                      BadLine{"MissingText", "expect-text", "expect-text needs a text"},
-                      BadLine{"WaitForNothing", "wait-for", "wait-for needs a text"},
-                      BadLine{"RelaunchTakesNothing", "relaunch now",
-                              "relaunch takes nothing after it"},
-                      BadLine{"SnapshotTakesTwoWords", "snapshot a.png b.png c.png",
-                              "snapshot takes a file and at most a reference picture"},
-                      BadLine{"SettingAfterAStep", "reset", "reset belongs before the first step"}),
+    ::testing::Values(
+        BadLine{"UnknownStep", "tapp 1 2", "no step is called \"tapp\""},
+        BadLine{"TooFewNumbers", "tap 10", "tap needs 2 numbers"},
+        BadLine{"NotANumber", "drag 1 2 3 4 fast", "drag \"fast\" is not a number"},
+        BadLine{"NegativeTime", "wait -5", "wait needs numbers of 0 or more"},
+        BadLine{"MissingText", "expect-text", "expect-text needs a text"},
+        BadLine{"WaitForNothing", "wait-for", "wait-for needs a text"},
+        BadLine{"RelaunchTakesNothing", "relaunch now", "relaunch takes nothing after it"},
+        BadLine{"SnapshotTakesTwoWords", "snapshot a.png b.png c.png",
+                "snapshot takes a file and at most a reference picture"},
+        BadLine{"SettingAfterAStep", "reset", "reset belongs before the first step"},
+        BadLine{"TodayAfterAStep", "today 2026-12-28", "today belongs before the first step"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
