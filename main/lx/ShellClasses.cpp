@@ -49,7 +49,6 @@ const std::vector<Binding>& standIns() {
                                                   {"MyInquiriesList", true},
                                                   {"TourRequest", true},
                                                   {"ArthuntData", true},
-                                                  {"WelcomeLX", false},
                                                   {"BottomLX", false},
                                                   {"RightMenu", false},
                                                   {"HomeCover", false},

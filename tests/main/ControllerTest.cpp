@@ -83,7 +83,9 @@ TEST_F(Controller, TheCameraMarkerIsPlacedOverTheGalleryHomeCameraButton) {
     controller().initConfig(prepared->root());
     controller().galleryHomePage()->setCameraPosition({500, 900});
     controller().resizeMe(640, 1136);
-    EXPECT_EQ(controller().bubble()->calls().back(), "setCameraPosition(500,900)");
+    ASSERT_TRUE(controller().bubble()->camera_mc);
+    EXPECT_DOUBLE_EQ(controller().bubble()->camera_mc->x(), 500);
+    EXPECT_DOUBLE_EQ(controller().bubble()->camera_mc->y(), 900);
 }
 
 TEST_F(Controller, FiveListsAreMarkedReloadable) {

@@ -101,14 +101,14 @@ protected:
         return found;
     }
 
-    const std::string& bubbleState() { return controller().bubble()->state; }
+    const std::string& bubbleState() { return controller().bubble()->state(); }
     bool bubbleShown() { return controller().bubble()->visible(); }
 
     platform::FakeHttpTransport transport;
     SteppingClock workClock;
 };
 
-TEST_F(PhotoHooks, DialogThenHalfSecondThenSlicesThenMultipartSearch) {
+TEST_F(PhotoHooks, DialogThenHalfSecondThenEncodingThenMultipartSearch) {
     transport.on(HttpMethod::Post, kSearchUrl, FakeHttpResponse::answer(200, kFound));
     pressCamera();
     ASSERT_EQ(services.camera->launches().size(), 1u);
@@ -120,16 +120,11 @@ TEST_F(PhotoHooks, DialogThenHalfSecondThenSlicesThenMultipartSearch) {
 
     // The encoding waits half a second so the dialog is drawn first.
     host.advance(480);
-    EXPECT_FALSE(controller().photoEncoding());
+    EXPECT_EQ(services.dialogs->shownProgress().back(),
+              (Progress{201, "Preparing photo", "Encoding"}));
+    // Then the photo is encoded at once and the upload's dialog replaces the first.
     host.advance(40);
-    // Encoding in slices: it is still running a frame later, and nothing was sent yet.
-    host.step();
-    EXPECT_TRUE(controller().photoEncoding());
-    EXPECT_TRUE(searches().empty());
-
-    // The search request waits in the fake transport until the next pump.
-    while (controller().photoEncoding())
-        host.step();
+    EXPECT_FALSE(controller().photoEncoding());
     EXPECT_EQ(services.dialogs->shownProgress().back(), (Progress{201, "Searching", "Looking"}));
 
     host.advance(100);
@@ -212,15 +207,16 @@ TEST_F(PhotoHooks, EachSearchAnswerShowsItsBubble) {
          "found", "77"},
         {"no results", FakeHttpResponse::answer(200, R"({"results":[]})"), "not-found", ""},
         {"no results key", FakeHttpResponse::answer(200, R"({"other":1})"), "not-found", ""},
-        {"not JSON", FakeHttpResponse::answer(502, "Bad Gateway"), "not-found", ""},
+        {"not JSON", FakeHttpResponse::answer(200, "Bad Gateway"), "not-found", ""},
+        {"gateway failure", FakeHttpResponse::answer(502, "Bad Gateway"), "serverError", ""},
         {"wrong service token", FakeHttpResponse::answer(401, R"({"error":"invalid token"})"),
-         "not-found", ""},
+         "serverError", ""},
         {"an id that would leave the record path",
          FakeHttpResponse::answer(200, R"({"results":[{"item":{"uuid":"artwork-5/../users"}}]})"),
-         "not-found", ""},
+         "error", ""},
         {"an id with a query",
-         FakeHttpResponse::answer(200, R"({"results":[{"item":{"uuid":"7?admin=1"}}]})"),
-         "not-found", ""},
+         FakeHttpResponse::answer(200, R"({"results":[{"item":{"uuid":"7?admin=1"}}]})"), "error",
+         ""},
         {"dropped connection",
          FakeHttpResponse::failure(platform::HttpErrorKind::Io, "connection dropped"),
          "serverError", ""},
@@ -289,12 +285,25 @@ TEST_F(PhotoHooks, CancelledCameraSendsNothing) {
     EXPECT_EQ(services.camera->launches().size(), 2u);
 }
 
-TEST_F(PhotoHooks, UnreadablePhotoShowsTheErrorBubble) {
+TEST_F(PhotoHooks, UnreadablePhotoStopsTheRoadSilently) {
     pressCamera();
     services.camera->fail("not a picture");
     host.advance(3000);
     EXPECT_TRUE(searches().empty());
-    EXPECT_EQ(bubbleState(), "error");
+    EXPECT_TRUE(services.dialogs->progressDialogs().empty());
+    EXPECT_FALSE(bubbleShown());
+    // The camera button works again.
+    pressCamera();
+    EXPECT_EQ(services.camera->launches().size(), 2u);
+}
+
+TEST_F(PhotoHooks, PhotoThatDecodesEmptyStopsTheRoadSilently) {
+    pressCamera();
+    services.camera->choose(platform::PixelData::create(0, 0, platform::Transparency::Opaque, 0));
+    host.advance(3000);
+    EXPECT_TRUE(searches().empty());
+    EXPECT_TRUE(services.dialogs->progressDialogs().empty());
+    EXPECT_FALSE(bubbleShown());
 }
 
 TEST_F(PhotoHooks, SecondPhotoWhileTheFirstWaitsEncodesOnlyTheLatest) {
@@ -341,8 +350,9 @@ TEST_F(PhotoHooks, WithoutNativeDialogsThePhotoIsEncodedAtOnce) {
     transport.on(HttpMethod::Post, kSearchUrl, FakeHttpResponse::answer(200, kFound));
     pressCamera();
     services.camera->choose(photo(800, 600));
-    host.step();
-    EXPECT_TRUE(controller().photoEncoding());
+    // Encoded at once, in the camera's own answer, so the search is on its way.
+    EXPECT_FALSE(controller().photoEncoding());
+    EXPECT_EQ(controller().currentRequest(), MainLX::PhotoRequest::Catchoom);
     host.advance(3000);
     EXPECT_TRUE(services.dialogs->shownProgress().empty());
     EXPECT_EQ(searches().size(), 1u);
