@@ -3,7 +3,6 @@
 #include "main/lx/MainLXPhotoRoad.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/Url.h"
-#include "platform/pixels/Base64.h"
 #include "ui/FormData.h"
 
 using platform::JsonValue;
@@ -69,10 +68,10 @@ void MainLX::scanImage(const std::vector<std::uint8_t>& jpeg) {
     platform::HttpRequest request;
     request.url = key("settings", "recognition-host") + OLDER_SEARCH_PATH;
     form.apply(request, jpeg);
-    if (!API_KEY.empty()) {
-        const std::string login = platform::Base64::encode(API_KEY + ":" + API_SECRET);
-        request.headers.set("Authorization", "Basic " + login);
-        request.secrets.push_back(login);
+    // The pair goes as the host's basic login, only while this search is the one in use.
+    if (!API_KEY.empty() && !Index::USE_CATCHOOM) {
+        platform::HttpClient::instance().setCredentials(platform::Url::host(request.url), API_KEY,
+                                                        API_SECRET);
     }
     sendRequest(PhotoRequest::Moodstocks, std::move(request));
 }
