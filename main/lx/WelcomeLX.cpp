@@ -40,6 +40,8 @@ void WelcomeLX::resizeMe(double width, double height, double scale) {
 
 void WelcomeLX::setCameraPosition(double x, double y) {
     if (!camera_mc) return;
+    // (0, 0) is a gallery page without its camera panel: nothing to point at.
+    camera_mc->setVisible(x != 0 || y != 0);
     camera_mc->setX(x * markerScale_);
     camera_mc->setY(y * markerScale_);
 }

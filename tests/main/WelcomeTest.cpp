@@ -197,3 +197,14 @@ TEST_F(Bubble, TheCameraMarkerGoesOverTheButtonAtTheMarkersScale) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Bubble, WithoutACameraButtonTheMarkerHides) {
+    bubble->setCameraPosition(0, 0);
+    EXPECT_FALSE(bubble->camera_mc->visible());
+    bubble->setCameraPosition(500, 900);
+    EXPECT_TRUE(bubble->camera_mc->visible());
+}
+
+}  // namespace
