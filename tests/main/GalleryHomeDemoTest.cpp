@@ -112,7 +112,7 @@ TEST_F(GalleryHomeDemo, ARefusedOrLostVisitRevertsTheButton) {
 TEST_F(GalleryHomeDemo, ASlowVisitAnsweredAfterAnotherGalleryOpenedLeavesThatGalleryAlone) {
     IndexLX::TOKEN = login("ann@example.org", "gallery42");
     openHome(3);
-    inject(R"({"route":"gallery-info/visit-src","kind":"delay","ms":600,"count":1})");
+    inject(R"({"route":"gallery-info/visit-src","kind":"delay","ms":1500,"count":1})");
     tapVisit();
     controller().homeCover()->setShownSinceReset(true);
     controller().goHome(Direction::Back);

@@ -154,8 +154,8 @@ TEST_F(MapSelectorDemoTest, OpensOnceForAnExhibitAndAgainForAnother) {
 TEST_F(MapSelectorDemoTest, TogglesAreKeptByTheServer) {
     signInAnn();
     openFor(101);
-    inject(R"({"route":"map/add-exhibit","kind":"delay","ms":300})");
-    inject(R"({"route":"map/delete-exhibit","kind":"delay","ms":300})");
+    inject(R"({"route":"map/add-exhibit","kind":"delay","ms":1500})");
+    inject(R"({"route":"map/delete-exhibit","kind":"delay","ms":1500})");
     tapRow(*rowTitled("sculpture")->item);
     EXPECT_DOUBLE_EQ(rowTitled("sculpture")->item->alpha(), MapSelector::BUSY_ALPHA);
     tapRow(*rowTitled("Weekend picks")->item);

@@ -83,7 +83,7 @@ protected:
 };
 
 TEST_F(SearchDemo, TheFirstShowingWaitsForTheCatalogueBehindTheBlockerAndASecondSendsNothing) {
-    inject(R"({"route":"search-data/filters-src","kind":"delay","ms":400,"count":1})");
+    inject(R"({"route":"search-data/filters-src","kind":"delay","ms":1500,"count":1})");
     openSearch();
     EXPECT_TRUE(search().blocked());
     EXPECT_TRUE(search().catalogueState().loading);
