@@ -7,12 +7,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     RecognitionMatch match = PhotoSearchAnswer::read(fuzz::text(data, size));
     if (!match.found) return 0;
-    const std::string id = PhotoSearchAnswer::idAfterDash(match.id);
-    if (PhotoSearchAnswer::isSafeId(id)) {
-        for (char c : id)
+    if (const std::optional<std::string> kept = PhotoSearchAnswer::acceptId(match.id)) {
+        fuzz::check(!kept->empty() && kept->size() <= 64, "a kept id is 1 to 64 characters");
+        for (char c : *kept)
             fuzz::check((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
                             (c >= '0' && c <= '9') || c == '_',
-                        "a safe id holds letters, digits and _ only");
+                        "a kept id holds letters, digits and _ only");
     }
     return 0;
 }

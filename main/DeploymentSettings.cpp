@@ -39,6 +39,7 @@ DeploymentSettings DeploymentSettings::fromText(const std::string& text) {
     settings.imageSearchToken = (*parsed)["image-search-token"].asString();
     settings.recognitionKey = (*parsed)["recognition-key"].asString();
     settings.recognitionSecret = (*parsed)["recognition-secret"].asString();
+    settings.visualSearchKey = (*parsed)["visual-search-key"].asString();
     settings.analyticsIosKey = (*parsed)["analytics-ios-key"].asString();
     settings.analyticsAndroidKey = (*parsed)["analytics-android-key"].asString();
     settings.testUserName = (*parsed)["test-user-name"].asString();
@@ -49,7 +50,7 @@ DeploymentSettings DeploymentSettings::fromText(const std::string& text) {
 
 bool DeploymentSettings::holdsSecrets() const {
     return !imageSearchToken.empty() || !recognitionKey.empty() || !recognitionSecret.empty() ||
-           !analyticsIosKey.empty() || !analyticsAndroidKey.empty();
+           !visualSearchKey.empty() || !analyticsIosKey.empty() || !analyticsAndroidKey.empty();
 }
 
 DeploymentSettings DeploymentSettings::load(const std::filesystem::path& path) {

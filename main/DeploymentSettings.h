@@ -10,6 +10,7 @@
 //   image-search-token   the image-search service's token
 //   recognition-key      key of the older image-recognition service
 //   recognition-secret   secret of the older image-recognition service
+//   visual-search-key    header key of the older visual search, which answers by polling
 //   analytics-ios-key    the analytics service's key of the iOS build
 //   analytics-android-key  the analytics service's key of the other builds
 //   test-user-name, test-mail, test-password  the account forms' values in the local test mode
@@ -18,6 +19,7 @@ struct DeploymentSettings {
     std::string imageSearchToken;
     std::string recognitionKey;
     std::string recognitionSecret;
+    std::string visualSearchKey;
     std::string analyticsIosKey;
     std::string analyticsAndroidKey;
     std::string testUserName;

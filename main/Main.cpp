@@ -17,6 +17,9 @@ void Main::resetStatics() {
     TOKEN.clear();
     API_KEY.clear();
     API_SECRET.clear();
+    CAMFIND_KEY.clear();
+    ASYNC_ENCODING = false;
+    GPS_FIRST = false;
     EXTERNAL_INFO = "monument-info";
     MAP_INFO = "monument-list";
     CAMERA_ROLL_ENABLED = false;

@@ -50,6 +50,12 @@ public:
     inline static std::string TOKEN;
     inline static std::string API_KEY;
     inline static std::string API_SECRET;
+    // Value of the older visual search's "X-Mashape-Key" header.
+    inline static std::string CAMFIND_KEY;
+    // The photo road's base path encodes in time slices, with a percentage.
+    inline static bool ASYNC_ENCODING = false;
+    // Try a match by the device position before encoding (older road).
+    inline static bool GPS_FIRST = false;
     // The older app's monument endpoints; the art controller empties them.
     inline static std::string EXTERNAL_INFO = "monument-info";
     inline static std::string MAP_INFO = "monument-list";

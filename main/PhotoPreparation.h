@@ -8,7 +8,19 @@
 // given length, then turned a quarter clockwise.
 class PhotoPreparation {
 public:
-    // Null for an empty photo or a zero length.
+    struct Size {
+        int width = 0;
+        int height = 0;
+        bool operator==(const Size&) const = default;
+    };
+
+    // The size after scaling: the shorter side becomes shorterSide (a square counts as
+    // landscape), the other keeps the ratio with its fraction dropped. Zero for an empty photo.
+    static Size scaledSize(int width, int height, unsigned shorterSide);
+
+    // Each null for an empty photo or a zero length.
+    static std::shared_ptr<platform::PixelData> scale(const platform::PixelData& photo,
+                                                      unsigned shorterSide);
     static std::shared_ptr<platform::PixelData> prepare(const platform::PixelData& photo,
                                                         unsigned shorterSide);
 };

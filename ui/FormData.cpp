@@ -129,7 +129,9 @@ FormData::Bytes FormData::body() const {
         body.insert(body.end(), part.value.begin(), part.value.end());
         write(body, "\r\n--");
         write(body, boundary_);
-        write(body, i + 1 == parts_.size() ? "--" : "\r\n");
+        // The closing delimiter ends its line, as browsers send it: some servers' parsers refuse
+        // a body without that last line break.
+        write(body, i + 1 == parts_.size() ? "--\r\n" : "\r\n");
     }
     return body;
 }

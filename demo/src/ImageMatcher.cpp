@@ -40,14 +40,33 @@ const std::vector<std::pair<int, std::uint64_t>>& ImageMatcher::references() {
     return references_;
 }
 
+namespace {
+
+// The photo a quarter turn counter-clockwise: the app sends every photo turned a quarter
+// clockwise, as a phone's sensor would hand it over.
+std::shared_ptr<platform::PixelData> turnedBack(const platform::PixelData& photo) {
+    auto turned = platform::PixelData::create(photo.height(), photo.width(),
+                                              platform::Transparency::Opaque, 0xFF000000);
+    if (!turned || turned->isEmpty()) return nullptr;
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            turned->setPixel(y, photo.width() - 1 - x, photo.getPixel(x, y));
+    return turned;
+}
+
+}  // namespace
+
 std::optional<ImageMatcher::Match> ImageMatcher::match(const platform::PixelData& photo) {
     if (photo.isEmpty()) return std::nullopt;
-    std::uint64_t hash = PerceptualHash::compute(photo);
+    std::vector<std::uint64_t> hashes{PerceptualHash::compute(photo)};
+    if (auto turned = turnedBack(photo)) hashes.push_back(PerceptualHash::compute(*turned));
     std::optional<Match> best;
     for (const auto& [artwork, reference] : references()) {
-        int distance = PerceptualHash::distance(hash, reference);
-        if (distance <= kThreshold && (!best || distance < best->distance))
-            best = Match{artwork, distance};
+        for (std::uint64_t hash : hashes) {
+            int distance = PerceptualHash::distance(hash, reference);
+            if (distance <= kThreshold && (!best || distance < best->distance))
+                best = Match{artwork, distance};
+        }
     }
     return best;
 }

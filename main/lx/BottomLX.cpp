@@ -15,3 +15,18 @@ void BottomLX::enableInfoButton(bool on) {
     record("enableInfoButton", {describe(on)});
     info_ = on;
 }
+
+void BottomLX::setLoading(bool on) {
+    record("setLoading", {describe(on)});
+    loading_ = on;
+}
+
+void BottomLX::setEncodingPercent(int percent) {
+    record("setEncodingPercent", {describe(percent)});
+    percent_ = percent;
+}
+
+void BottomLX::setScannerState(int state) {
+    record("setScannerState", {describe(state)});
+    scanner_ = state;
+}

@@ -75,6 +75,7 @@ void MainLX::onDesignBuilt() {
     works_mc->setReloadable();
     API_KEY = DeploymentSettings::current().recognitionKey;
     API_SECRET = DeploymentSettings::current().recognitionSecret;
+    CAMFIND_KEY = DeploymentSettings::current().visualSearchKey;
     _wrongVersion = false;
 }
 

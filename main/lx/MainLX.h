@@ -8,6 +8,7 @@
 #include "main/BMEvent.h"
 #include "main/ImageViewer.h"
 #include "main/Main.h"
+#include "main/PhotoSearchAnswer.h"
 #include "main/lx/About.h"
 #include "main/lx/AppPending.h"
 #include "main/lx/ArthuntData.h"
@@ -48,6 +49,7 @@
 #include "main/lx/WelcomeLX.h"
 #include "main/lx/WorkInfo.h"
 #include "platform/data/XmlNode.h"
+#include "platform/net/HttpRequest.h"
 #include "platform/time/Timer.h"
 #include "ui/MobileVideoPlayer.h"
 
@@ -376,11 +378,26 @@ public:
     static constexpr int ENCODING_QUALITY = 93;
     // Seconds between the first progress dialog and the encoding, so the dialog is drawn first.
     static constexpr double ENCODING_DELAY = 0.5;
-    // Seconds the "not-found" bubble stays.
-    static constexpr double NOT_FOUND_CLOSE_DELAY = 5;
+    // The searches' paths under their hosts.
     static constexpr const char* SEARCH_PATH = "/v1/search";
-    // The clock that times the encoder's slices; null: the frame loop's.
+    static constexpr const char* OLDER_SEARCH_PATH = "/v2/search";
+    static constexpr const char* CAMFIND_REQUEST_PATH = "/image_requests";
+    static constexpr const char* CAMFIND_RESPONSE_PATH = "/image_responses/[token]";
+    static constexpr const char* MONUMENT_PATH = "obelon-api/api/v1/monuments/[id]";
+    // Polls of the visual search after the first, before it falls back.
+    static constexpr int CAMFIND_TRIES = 1000;
+    // The clock that times the base path's encoding slices; null: the frame loop's.
     inline static platform::Clock* PHOTO_WORK_CLOCK = nullptr;
+
+    // Which request of the road is in flight.
+    enum class PhotoRequest {
+        None,
+        Catchoom,
+        Moodstocks,
+        CamfindRequest,
+        CamfindResponse,
+        Monument
+    };
 
     // The camera (the file browser in the local test mode), or the device-error bubble.
     void cameraClick();
@@ -392,14 +409,17 @@ public:
     void showDialog(const std::string& title, const std::string& message);
     void showAlert(const std::string& title, const std::string& message);
     void closeProgressDialogs();
-    // The image-search answer, whatever its status.
-    void apiResponse(const std::string& answer);
-    void apiIOError();
-    void searchMonuByID(const std::string& id);
-    void addGalleryPoint(const platform::JsonValue& match);
+    // The searches and the older monument details; each ends the request before it.
+    void scanImageCatchoom(const std::vector<std::uint8_t>& jpeg);
+    void scanImage(const std::vector<std::uint8_t>& jpeg);
+    void scanImageCamfind(const std::vector<std::uint8_t>& jpeg);
+    void loadExternalInfo(const platform::JsonValue& match);
+    // The scanner box's cancel: ends a visual-search request or poll, nothing else.
+    void cancelClick();
     void bubbleClose();
     // The last match ({id, name} or {id}); null when none.
     const platform::JsonValue& lastAddedImageObj() const;
+    PhotoRequest currentRequest() const;
     bool photoEncoding() const;
     bool photoSearching() const;
 
@@ -415,11 +435,23 @@ private:
     void fileCancel();
     void launchChecking(const std::shared_ptr<platform::PixelData>& photo);
     void launchEncoding(std::shared_ptr<platform::PixelData> photo);
-    void encodeAndSend(std::shared_ptr<platform::PixelData> photo);
     void encodeDone(const std::vector<std::uint8_t>& jpeg);
-    void scanImageCatchoom(const std::vector<std::uint8_t>& jpeg);
+    void sendToSearch(const std::vector<std::uint8_t>& jpeg);
+    void camfindSearchToken(const std::string& token);
+    void sendRequest(PhotoRequest kind, platform::HttpRequest request);
+    // The answer of the request in flight, by its status and body.
+    void apiResponse(int status, const std::string& answer);
+    void searchAnswer(const RecognitionMatch& match);
+    void camfindAnswer(const std::string& answer);
+    void camfindFallback();
+    void monumentAnswer(const std::string& answer);
+    void apiIOError();
+    void searchMonuByID(const std::string& id);
+    void addGalleryPoint(const platform::JsonValue& match);
     void showBubble(const std::string& state);
-    void notFoundState(bool reset = false);
+    void notFoundState(bool full = false);
+    // The end of every answer: bar out of its loading state, the camera flag cleared.
+    void endRun();
     // Drops a pending encoding, a running encoder and a running search.
     void stopPhotoWork();
     std::shared_ptr<PhotoRoad> photoRoad_;

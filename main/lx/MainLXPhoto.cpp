@@ -1,63 +1,17 @@
-#include <optional>
-
 #include "main/FlurryAnalytics.h"
 #include "main/Index.h"
 #include "main/PhotoPreparation.h"
-#include "main/PhotoSearchAnswer.h"
 #include "main/lx/FlurryCodes.h"
 #include "main/lx/MainLX.h"
+#include "main/lx/MainLXPhotoRoad.h"
 #include "platform/device/DialogService.h"
-#include "platform/device/PhotoSource.h"
 #include "platform/device/Services.h"
-#include "platform/net/HttpLoader.h"
-#include "platform/net/Url.h"
-#include "platform/pixels/JpegEncoder.h"
-#include "platform/time/FrameLoop.h"
-#include "ui/FormData.h"
 
 using platform::JsonValue;
 
-// The photo road from the gallery home's camera button: the photo is scaled and turned, a
-// progress dialog goes up, the photo is encoded in slices half a second later (so the dialog is
-// drawn first), sent to the image search as a multipart upload, and the answer is shown in the
-// message bubble; tapping the "found" bubble opens the recognised artwork. Only the latest
-// photo counts: a new one stops whatever an earlier one still has running.
-
-struct MainLX::PhotoRoad {
-    struct Listening {
-        std::shared_ptr<platform::PhotoSource> source;
-        platform::ListenerId select = 0;
-        platform::ListenerId cancel = 0;
-        platform::ListenerId failure = 0;
-    };
-
-    JsonValue lastAddedImageObj;
-    // Keys of the delayed encoding and of the "not-found" bubble's closing.
-    char encoderHandler = 0;
-    char bubbleCloser = 0;
-    std::shared_ptr<platform::JpegEncoder> encoder;
-    std::shared_ptr<platform::HttpLoader> searchLoader;
-    std::optional<Listening> listening;
-    bool bubbleListened = false;
-    // The photo came from the camera rather than a picker.
-    bool camUIUsed = false;
-
-    void stopListening() {
-        if (!listening) return;
-        listening->source->removeEventListener(platform::PhotoSource::SELECT, listening->select);
-        listening->source->removeEventListener(platform::PhotoSource::CANCEL, listening->cancel);
-        listening->source->removeEventListener(platform::PhotoSource::FAILURE, listening->failure);
-        listening.reset();
-    }
-
-    ~PhotoRoad() {
-        platform::DelayedCall::killOf(&encoderHandler);
-        platform::DelayedCall::killOf(&bubbleCloser);
-        if (encoder) encoder->cancel();
-        if (searchLoader) searchLoader->close();
-        stopListening();
-    }
-};
+// The photo road from the gallery home's camera button up to the search: the photo is scaled
+// and turned, a progress dialog goes up, the photo is encoded half a second later (so the
+// dialog is drawn first) and handed to the image search in use.
 
 MainLX::PhotoRoad& MainLX::photoRoad() {
     if (!photoRoad_) photoRoad_ = std::make_shared<PhotoRoad>();
@@ -67,6 +21,10 @@ MainLX::PhotoRoad& MainLX::photoRoad() {
 const JsonValue& MainLX::lastAddedImageObj() const {
     static const JsonValue none;
     return photoRoad_ ? photoRoad_->lastAddedImageObj : none;
+}
+
+MainLX::PhotoRequest MainLX::currentRequest() const {
+    return photoRoad_ ? photoRoad_->currentRequest : PhotoRequest::None;
 }
 
 bool MainLX::photoEncoding() const {
@@ -89,21 +47,19 @@ void MainLX::listenToBubble() {
 
 void MainLX::cameraClick() {
     listenToBubble();
-    PhotoRoad& road = photoRoad();
-    platform::DelayedCall::killOf(&road.bubbleCloser);
     welcome_mc->hideMe();
-    road.camUIUsed = false;
+    photoRoad().camUIUsed = false;
     // The photo menu (camera or roll) is switched off in this app: the camera opens at once.
     menuCamSelect();
 }
 
 void MainLX::menuCamSelect() {
     const PhotoOrigin origin = Index::LOCAL_MODE ? PhotoOrigin::FileBrowser : PhotoOrigin::Camera;
-    if (!launchPhotoSource(origin)) showBubble("deviceError");
+    if (!launchPhotoSource(origin)) showBubble(Welcome::DEVICE_ERROR);
 }
 
 void MainLX::menuRollSelect() {
-    if (!launchPhotoSource(PhotoOrigin::PhotoRoll)) showBubble("deviceError");
+    if (!launchPhotoSource(PhotoOrigin::PhotoRoll)) showBubble(Welcome::DEVICE_ERROR);
 }
 
 bool MainLX::launchPhotoSource(PhotoOrigin origin) {
@@ -146,36 +102,60 @@ void MainLX::photoArrived(PhotoOrigin origin, const platform::Event& event) {
         fileCancel();
         return;
     }
+    // Only the local test mode's file browser counts as a launched recognition, once per file.
+    if (origin == PhotoOrigin::FileBrowser) {
+        FlurryAnalytics::getInstance().logEvent(FlurryCodes::RECOGNITION_LAUNCHED);
+    }
     const auto* photo = dynamic_cast<const platform::PhotoEvent*>(&event);
     std::shared_ptr<platform::PixelData> prepared;
-    if (event.type() == platform::PhotoSource::SELECT && photo && photo->pixels) {
+    // A picture that decodes empty never reaches the scaling.
+    if (event.type() == platform::PhotoSource::SELECT && photo && photo->pixels &&
+        !photo->pixels->isEmpty()) {
         prepared = PhotoPreparation::prepare(*photo->pixels, IMAGE_DIMENSION);
     }
     if (!prepared) {
-        // The picture could not be read: say so instead of waiting for nothing.
-        showBubble("error");
+        // Media that cannot be read stops the road; the camera button works again.
+        closeProgressDialogs();
         return;
     }
     road.camUIUsed = origin == PhotoOrigin::Camera;
     launchChecking(prepared);
-    // Only the local test mode's file browser counts as a launched recognition.
-    if (origin == PhotoOrigin::FileBrowser) {
-        FlurryAnalytics::getInstance().logEvent(FlurryCodes::RECOGNITION_LAUNCHED);
-    }
 }
 
 void MainLX::fileCancel() {
-    // Nothing was paused for the chooser, so there is nothing to resume.
+    // The art app's screens do not pause for the chooser, so there is nothing to resume.
 }
 
 void MainLX::launchChecking(const std::shared_ptr<platform::PixelData>& photo) {
+    // Position-first matching needs the world map's monuments, which this app never loads.
     launchEncoding(photo);
 }
 
 void MainLX::launchEncoding(std::shared_ptr<platform::PixelData> photo) {
     stopPhotoWork();
     if (checkDialog(photo)) return;
-    encodeAndSend(std::move(photo));
+    // The base path, without native dialogs: the bar's percentage stands in for the dialog.
+    bottom_mc->setEncodingPercent(0);
+    if (!ASYNC_ENCODING) {
+        const std::vector<std::uint8_t> jpeg =
+            platform::JpegEncoder::encode(*photo, ENCODING_QUALITY);
+        photo.reset();
+        encodeDone(jpeg);
+        return;
+    }
+    PhotoRoad& road = photoRoad();
+    road.encoder = platform::JpegEncoder::create(std::move(photo), ENCODING_QUALITY);
+    if (PHOTO_WORK_CLOCK) road.encoder->setWorkClock(PHOTO_WORK_CLOCK);
+    platform::JpegEncoder::Callbacks callbacks;
+    callbacks.progress = [this](double fraction) {
+        bottom_mc->setEncodingPercent(static_cast<int>(fraction * 100));
+    };
+    callbacks.complete = [this](const std::vector<std::uint8_t>& jpeg) { encodeDone(jpeg); };
+    callbacks.error = [this](const std::string&) {
+        closeProgressDialogs();
+        endRun();
+    };
+    road.encoder->start(std::move(callbacks));
 }
 
 bool MainLX::checkDialog(std::shared_ptr<platform::PixelData> photo) {
@@ -190,131 +170,42 @@ bool MainLX::checkDialog(std::shared_ptr<platform::PixelData> photo) {
 }
 
 void MainLX::startEncoding(std::shared_ptr<platform::PixelData> photo) {
-    encodeAndSend(std::move(photo));
-}
-
-void MainLX::encodeAndSend(std::shared_ptr<platform::PixelData> photo) {
-    PhotoRoad& road = photoRoad();
-    if (road.encoder) road.encoder->cancel();
-    road.encoder = platform::JpegEncoder::create(std::move(photo), ENCODING_QUALITY);
-    if (PHOTO_WORK_CLOCK) road.encoder->setWorkClock(PHOTO_WORK_CLOCK);
-    platform::JpegEncoder::Callbacks callbacks;
-    callbacks.complete = [this](const std::vector<std::uint8_t>& jpeg) { encodeDone(jpeg); };
-    callbacks.error = [this](const std::string&) {
-        closeProgressDialogs();
-        showBubble("error");
-    };
-    road.encoder->start(std::move(callbacks));
-}
-
-void MainLX::encodeDone(const std::vector<std::uint8_t>& jpeg) {
+    // At once: the photo is small by now, and the dialog has been drawn.
+    const std::vector<std::uint8_t> jpeg = platform::JpegEncoder::encode(*photo, ENCODING_QUALITY);
+    photo.reset();
     const platform::XmlNode texts =
         section("scanning").child("messages").child("uploading-starting");
     showDialog(texts.childText("title"), texts.childText("message"));
-    // The older world map never loads in this app, so CamFind never goes first.
+    sendToSearch(jpeg);
+}
+
+void MainLX::encodeDone(const std::vector<std::uint8_t>& jpeg) {
+    bottom_mc->setEncodingPercent(100);
+    bottom_mc->setEncodingPercent(-1);
+    sendToSearch(jpeg);
+}
+
+void MainLX::sendToSearch(const std::vector<std::uint8_t>& jpeg) {
+    // The older world map never loads in this app.
     const bool worldMapLoaded = false;
-    const bool camfindFirst = Index::USE_CAMFIND && worldMapLoaded && Index::USE_CAMFIND_FIRST;
-    const bool catchoom = !camfindFirst && Index::USE_CATCHOOM &&
-                          (Index::USE_CAMFIND ? !Index::USE_CAMFIND_FIRST : true);
-    if (catchoom) {
-        scanImageCatchoom(jpeg);
-        return;
+    switch (PhotoSearchAnswer::chooseService(Index::USE_CAMFIND, Index::USE_CAMFIND_FIRST,
+                                             worldMapLoaded, Index::USE_CATCHOOM)) {
+        case SearchService::Camfind:
+            scanImageCamfind(jpeg);
+            break;
+        case SearchService::Catchoom:
+            scanImageCatchoom(jpeg);
+            break;
+        case SearchService::Moodstocks:
+            scanImage(jpeg);
+            break;
     }
-    // FIXME: the switched-off services (CamFind and the older search) have no client here;
-    // choosing one ends the search as a failed request.
-    apiIOError();
-}
-
-void MainLX::scanImageCatchoom(const std::vector<std::uint8_t>& jpeg) {
-    const std::string host = key("settings", "image-search-host");
-    if (host.empty() || !platform::Url::isHttp(host)) {
-        apiIOError();
-        return;
-    }
-    FormData form;
-    form.append("token", std::string_view(TOKEN), std::nullopt, "text/plain;charset=UTF-8");
-    form.append("image", jpeg, std::string("query.jpg"));
-    platform::HttpRequest request;
-    request.url = host + SEARCH_PATH;
-    form.apply(request, jpeg);
-    if (!TOKEN.empty()) request.secrets.push_back(TOKEN);
-
-    PhotoRoad& road = photoRoad();
-    if (road.searchLoader) road.searchLoader->close();
-    road.searchLoader = platform::HttpLoader::create();
-    road.searchLoader->onComplete(
-        [this](const platform::HttpCompleteEvent& event) { apiResponse(event.text()); });
-    road.searchLoader->onError([this](const platform::HttpErrorEvent&) { apiIOError(); });
-    road.searchLoader->load(request);
-}
-
-void MainLX::apiResponse(const std::string& answer) {
-    closeProgressDialogs();
-    const RecognitionMatch match = PhotoSearchAnswer::read(answer);
-    const std::string artworkId = PhotoSearchAnswer::idAfterDash(match.id);
-    // An id that could change the record URL's path or query is no match.
-    if (!match.found || !PhotoSearchAnswer::isSafeId(artworkId)) {
-        notFoundState();
-        return;
-    }
-    if (match.id.find('-') != std::string::npos) {
-        searchMonuByID(artworkId);
-    } else {
-        JsonValue record = JsonValue::object();
-        record.set("found", true);
-        record.set("id", match.id);
-        record.set("name", match.name);
-        addGalleryPoint(record);
-    }
-    showBubble("found");
-}
-
-void MainLX::apiIOError() {
-    closeProgressDialogs();
-    showBubble("serverError");
-}
-
-void MainLX::searchMonuByID(const std::string& id) {
-    JsonValue match = JsonValue::object();
-    match.set("id", id);
-    photoRoad().lastAddedImageObj = match;
-}
-
-void MainLX::addGalleryPoint(const JsonValue& match) {
-    photoRoad().lastAddedImageObj = match;
 }
 
 void MainLX::showBubble(const std::string& state) {
-    PhotoRoad& road = photoRoad();
-    platform::DelayedCall::killOf(&road.bubbleCloser);
-    welcome_mc->state = state;
+    listenToBubble();
+    welcome_mc->setState(state);
     welcome_mc->showMe();
-}
-
-void MainLX::notFoundState(bool reset) {
-    if (reset) stopPhotoWork();
-    showBubble("not-found");
-    PhotoRoad& road = photoRoad();
-    platform::DelayedCall::call(&road.bubbleCloser, NOT_FOUND_CLOSE_DELAY * 1000,
-                                [this] { welcome_mc->hideMe(); });
-}
-
-void MainLX::bubbleClose() {
-    if (welcome_mc->state != "found") return;
-    PhotoRoad& road = photoRoad();
-    if (road.lastAddedImageObj.isNull()) return;
-    const std::string id = road.lastAddedImageObj["id"].asString();
-    road.lastAddedImageObj = JsonValue();
-    if (!PhotoSearchAnswer::isSafeId(id)) return;
-    JsonValue record = workRecord(
-        platform::Url::fill(key("works-list", "recognition-point-src"), "[id]", id), JsonValue(id));
-    // The artwork page takes the artwork's and the artist's ids from the record it loads.
-    record.set("uuidUsed", true);
-    if (hscroll_ == PageId::WORK_INFO) {
-        workInfo_mc->build(record);
-    } else {
-        goWorkInfo(record, Direction::Forward, WorkOrigin::Recognition);
-    }
 }
 
 void MainLX::showDialog(const std::string& title, const std::string& message) {
@@ -348,5 +239,5 @@ void MainLX::stopPhotoWork() {
     if (!photoRoad_) return;
     platform::DelayedCall::killOf(&photoRoad_->encoderHandler);
     if (photoRoad_->encoder) photoRoad_->encoder->cancel();
-    if (photoRoad_->searchLoader) photoRoad_->searchLoader->close();
+    photoRoad_->stopRequest();
 }

@@ -42,7 +42,6 @@ const std::vector<Binding>& standIns() {
                                                   {"ObjectsListWithTabs", true},
                                                   {"ObjectsList", true},
                                                   {"Profile", true},
-                                                  {"WelcomeLX", false},
                                                   {"BottomLX", false},
                                                   {"RightMenu", false},
                                                   {"OnBoarding", true}};

@@ -1,22 +1,26 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
-#include "main/lx/StandInOverlay.h"
+#include "main/Welcome.h"
 #include "platform/display/Geometry.h"
 
-// Stand-in of the photo road's message bubble: keeps its state and camera marker position, and
-// records its calls.
-class WelcomeLX : public StandInOverlay {
+// The message bubble as the art app places it: a half-transparent black back over the whole
+// screen, the window a little above the state's design place, and a camera marker over the
+// gallery home's camera button.
+class WelcomeLX : public Welcome {
 public:
-    WelcomeLX();
+    // The screen height of the design.
+    static constexpr double DESIGN_HEIGHT = 1136;
+    static constexpr double WINDOW_LIFT = 30;
+    static constexpr double BACK_ALPHA = 0.5;
 
-    void resizeMe(double width, double height, double scale);
+    void onDesignBuilt() override;
+    void resizeMe(double width, double height, double scale) override;
     void setCameraPosition(double x, double y);
-    std::string state;
-    const platform::Point& cameraPosition() const { return camera_; }
+
+    std::shared_ptr<platform::DisplayObject> camera_mc;
 
 private:
-    platform::Point camera_;
+    double markerScale_ = 1;
 };

@@ -82,7 +82,9 @@ TEST_F(Controller, TheCameraMarkerIsPlacedOverTheGalleryHomeCameraButton) {
     controller().initConfig(prepared->root());
     controller().resizeMe(640, 1136);
     // The design's camera button: x 426 in the panel, which sits 236 above the screen's foot.
-    EXPECT_EQ(controller().bubble()->calls().back(), "setCameraPosition(426,1018)");
+    ASSERT_TRUE(controller().bubble()->camera_mc);
+    EXPECT_DOUBLE_EQ(controller().bubble()->camera_mc->x(), 426);
+    EXPECT_DOUBLE_EQ(controller().bubble()->camera_mc->y(), 1018);
 }
 
 TEST_F(Controller, FiveListsAreMarkedReloadable) {

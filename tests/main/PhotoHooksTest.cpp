@@ -10,105 +10,15 @@
 #include "platform/net/FakeHttpTransport.h"
 #include "platform/net/HttpClient.h"
 #include "platform/pixels/JpegDecoder.h"
-#include "tests/main/ShellFixture.h"
+#include "tests/main/PhotoFixture.h"
 
 namespace {
 
+using namespace phototest;
 using platform::FakeHttpResponse;
 using platform::HttpMethod;
 
-constexpr const char* kSearchUrl = "http://127.0.0.1:8765/imgsearch/v1/search";
-constexpr const char* kServiceToken = "0123456789abcdef";
-constexpr const char* kFound = R"({"results":[{"item":{"uuid":"artwork-501","name":"Blue"}}]})";
-
-// Every read moves it on, so the encoder sees each slice overrun its budget after one row
-// group; time on the virtual frame clock stands still inside a frame.
-class SteppingClock final : public platform::Clock {
-public:
-    double nowMs() const override { return now_ += 5; }
-
-private:
-    mutable double now_ = 0;
-};
-
-// The shell's configuration with the road's dialog texts and the search host.
-std::string photoConfig() {
-    std::string text = shelltest::kConfig;
-    const std::string extra = R"(
-  <settings><image-search-host>[server-url]/imgsearch</image-search-host></settings>
-  <scanning><messages>
-    <encoding-image><title>Preparing photo</title><message>Encoding</message></encoding-image>
-    <uploading-starting><title>Searching</title><message>Looking</message></uploading-starting>
-  </messages></scanning>
-</app-config>)";
-    text.replace(text.rfind("</app-config>"), std::string("</app-config>").size(), extra);
-    return text;
-}
-
-std::shared_ptr<platform::PixelData> photo(int width, int height) {
-    return platform::PixelData::create(width, height, platform::Transparency::Opaque, 0xFF336699);
-}
-
-class PhotoHooks : public shelltest::ShellFixture {
-protected:
-    void SetUp() override {
-        ShellFixture::SetUp();
-        platform::HttpClient::instance().reset();
-        platform::HttpClient::instance().setTransport(&transport);
-        // The art app's switches.
-        Index::USE_CAMFIND = false;
-        Index::USE_CAMFIND_FIRST = false;
-        Index::USE_CATCHOOM = true;
-        MainLX::PHOTO_WORK_CLOCK = &workClock;
-
-        controller_ = platform::DesignLibrary::instance().build<MainLX>("MainLX");
-        ASSERT_TRUE(controller_);
-        host.stage().addChild(controller_);
-        prepared = ConfigDocument::prepare(photoConfig());
-        ASSERT_TRUE(prepared);
-        controller_->initConfig(prepared->root());
-        controller_->resizeMe(640, 1136);
-        Main::TOKEN = kServiceToken;
-        show(PageId::GALLERY_HOME);
-    }
-
-    void TearDown() override {
-        MainLX::PHOTO_WORK_CLOCK = nullptr;
-        ShellFixture::TearDown();
-        platform::HttpClient::instance().setTransport(nullptr);
-        platform::HttpClient::instance().reset();
-    }
-
-    void pressCamera() {
-        BMParams params;
-        params.set("id", "12");
-        controller().galleryHomePage()->dispatchEvent(
-            BMEvent(BMEvent::POINTS_SELECT, std::move(params)));
-    }
-
-    // The camera button, a photo, and time for the delay, the slices and the answer.
-    void takePhoto(int width = 800, int height = 600) {
-        pressCamera();
-        services.camera->choose(photo(width, height));
-        host.advance(3000);
-    }
-
-    std::vector<platform::HttpExchange> searches() const {
-        std::vector<platform::HttpExchange> found;
-        for (const auto& exchange : transport.requests()) {
-            if (exchange.url == kSearchUrl) found.push_back(exchange);
-        }
-        return found;
-    }
-
-    const std::string& bubbleState() { return controller().bubble()->state; }
-    bool bubbleShown() { return controller().bubble()->visible(); }
-
-    platform::FakeHttpTransport transport;
-    SteppingClock workClock;
-};
-
-TEST_F(PhotoHooks, DialogThenHalfSecondThenSlicesThenMultipartSearch) {
+TEST_F(PhotoHooks, DialogThenHalfSecondThenEncodingThenMultipartSearch) {
     transport.on(HttpMethod::Post, kSearchUrl, FakeHttpResponse::answer(200, kFound));
     pressCamera();
     ASSERT_EQ(services.camera->launches().size(), 1u);
@@ -120,16 +30,11 @@ TEST_F(PhotoHooks, DialogThenHalfSecondThenSlicesThenMultipartSearch) {
 
     // The encoding waits half a second so the dialog is drawn first.
     host.advance(480);
-    EXPECT_FALSE(controller().photoEncoding());
+    EXPECT_EQ(services.dialogs->shownProgress().back(),
+              (Progress{201, "Preparing photo", "Encoding"}));
+    // Then the photo is encoded at once and the upload's dialog replaces the first.
     host.advance(40);
-    // Encoding in slices: it is still running a frame later, and nothing was sent yet.
-    host.step();
-    EXPECT_TRUE(controller().photoEncoding());
-    EXPECT_TRUE(searches().empty());
-
-    // The search request waits in the fake transport until the next pump.
-    while (controller().photoEncoding())
-        host.step();
+    EXPECT_FALSE(controller().photoEncoding());
     EXPECT_EQ(services.dialogs->shownProgress().back(), (Progress{201, "Searching", "Looking"}));
 
     host.advance(100);
@@ -212,15 +117,16 @@ TEST_F(PhotoHooks, EachSearchAnswerShowsItsBubble) {
          "found", "77"},
         {"no results", FakeHttpResponse::answer(200, R"({"results":[]})"), "not-found", ""},
         {"no results key", FakeHttpResponse::answer(200, R"({"other":1})"), "not-found", ""},
-        {"not JSON", FakeHttpResponse::answer(502, "Bad Gateway"), "not-found", ""},
+        {"not JSON", FakeHttpResponse::answer(200, "Bad Gateway"), "not-found", ""},
+        {"gateway failure", FakeHttpResponse::answer(502, "Bad Gateway"), "serverError", ""},
         {"wrong service token", FakeHttpResponse::answer(401, R"({"error":"invalid token"})"),
-         "not-found", ""},
+         "serverError", ""},
         {"an id that would leave the record path",
          FakeHttpResponse::answer(200, R"({"results":[{"item":{"uuid":"artwork-5/../users"}}]})"),
-         "not-found", ""},
+         "error", ""},
         {"an id with a query",
-         FakeHttpResponse::answer(200, R"({"results":[{"item":{"uuid":"7?admin=1"}}]})"),
-         "not-found", ""},
+         FakeHttpResponse::answer(200, R"({"results":[{"item":{"uuid":"7?admin=1"}}]})"), "error",
+         ""},
         {"dropped connection",
          FakeHttpResponse::failure(platform::HttpErrorKind::Io, "connection dropped"),
          "serverError", ""},
@@ -289,12 +195,25 @@ TEST_F(PhotoHooks, CancelledCameraSendsNothing) {
     EXPECT_EQ(services.camera->launches().size(), 2u);
 }
 
-TEST_F(PhotoHooks, UnreadablePhotoShowsTheErrorBubble) {
+TEST_F(PhotoHooks, UnreadablePhotoStopsTheRoadSilently) {
     pressCamera();
     services.camera->fail("not a picture");
     host.advance(3000);
     EXPECT_TRUE(searches().empty());
-    EXPECT_EQ(bubbleState(), "error");
+    EXPECT_TRUE(services.dialogs->progressDialogs().empty());
+    EXPECT_FALSE(bubbleShown());
+    // The camera button works again.
+    pressCamera();
+    EXPECT_EQ(services.camera->launches().size(), 2u);
+}
+
+TEST_F(PhotoHooks, PhotoThatDecodesEmptyStopsTheRoadSilently) {
+    pressCamera();
+    services.camera->choose(platform::PixelData::create(0, 0, platform::Transparency::Opaque, 0));
+    host.advance(3000);
+    EXPECT_TRUE(searches().empty());
+    EXPECT_TRUE(services.dialogs->progressDialogs().empty());
+    EXPECT_FALSE(bubbleShown());
 }
 
 TEST_F(PhotoHooks, SecondPhotoWhileTheFirstWaitsEncodesOnlyTheLatest) {
@@ -341,8 +260,9 @@ TEST_F(PhotoHooks, WithoutNativeDialogsThePhotoIsEncodedAtOnce) {
     transport.on(HttpMethod::Post, kSearchUrl, FakeHttpResponse::answer(200, kFound));
     pressCamera();
     services.camera->choose(photo(800, 600));
-    host.step();
-    EXPECT_TRUE(controller().photoEncoding());
+    // Encoded at once, in the camera's own answer, so the search is on its way.
+    EXPECT_FALSE(controller().photoEncoding());
+    EXPECT_EQ(controller().currentRequest(), MainLX::PhotoRequest::Catchoom);
     host.advance(3000);
     EXPECT_TRUE(services.dialogs->shownProgress().empty());
     EXPECT_EQ(searches().size(), 1u);

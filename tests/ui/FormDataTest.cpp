@@ -71,7 +71,7 @@ TEST_F(FormDataTest, OneFilePartFromOpeningToClosingDelimiter) {
                                        "\r\nContent-Disposition: form-data; name=\"image\"; "
                                        "filename=\"query.jpg\"\r\nContent-Type: image/jpeg\r\n\r\n"
                                        "\x01\x02\x03\r\n--" +
-                                       b + "--");
+                                       b + "--\r\n");
 }
 
 TEST_F(FormDataTest, PartsWithoutAFileNameCarryOnlyTheirDisposition) {
@@ -85,7 +85,7 @@ TEST_F(FormDataTest, PartsWithoutAFileNameCarryOnlyTheirDisposition) {
         EXPECT_EQ(asText(form.body()),
                   "--" + b +
                       "\r\nContent-Disposition: form-data; name=\"language\"\r\n\r\nen\r\n--" + b +
-                      "--");
+                      "--\r\n");
     }
 }
 

@@ -1,0 +1,328 @@
+#include "main/Index.h"
+#include "main/lx/MainLX.h"
+#include "main/lx/MainLXPhotoRoad.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/Url.h"
+#include "ui/FormData.h"
+
+using platform::JsonValue;
+
+// The photo road from the encoded photo to the bubble: one search at a time, its answer reduced
+// to a match, the bubble that reports it, and the tap on the "found" bubble that opens the
+// recognised artwork. The two older searches and the monument details stay behind their
+// switches; every ending closes the progress dialogs first, so no modal dialog is left up.
+
+namespace {
+
+constexpr const char* kTextPart = "text/plain;charset=UTF-8";
+constexpr const char* kCamfindHeader = "X-Mashape-Key";
+
+bool isSuccess(int status) {
+    return status >= 200 && status < 300;
+}
+
+}  // namespace
+
+void MainLX::sendRequest(PhotoRequest kind, platform::HttpRequest request) {
+    PhotoRoad& road = photoRoad();
+    road.stopRequest();
+    if (!platform::Url::isHttp(request.url)) {
+        // No host set for this service: the request cannot go anywhere.
+        apiIOError();
+        return;
+    }
+    road.currentRequest = kind;
+    road.searchLoader = platform::HttpLoader::create();
+    platform::HttpLoader* loader = road.searchLoader.get();
+    road.searchLoader->onComplete([this, loader](const platform::HttpCompleteEvent& event) {
+        platform::DelayedCall::killOf(&photoRoad().requestTimeout);
+        apiResponse(loader->status(), event.text());
+    });
+    road.searchLoader->onError([this](const platform::HttpErrorEvent&) { apiIOError(); });
+    // An answer that never comes ends like a failed request, on the road's own clock.
+    const double timeoutMs =
+        static_cast<double>(platform::HttpClient::instance().settings().totalTimeoutMs);
+    if (timeoutMs > 0) {
+        platform::DelayedCall::call(&road.requestTimeout, timeoutMs, [this] {
+            photoRoad().stopRequest();
+            apiIOError();
+        });
+    }
+    road.searchLoader->load(request);
+}
+
+void MainLX::scanImageCatchoom(const std::vector<std::uint8_t>& jpeg) {
+    FormData form;
+    form.append("token", std::string_view(TOKEN), std::nullopt, kTextPart);
+    form.append("image", jpeg, std::string("query.jpg"));
+    platform::HttpRequest request;
+    request.url = key("settings", "image-search-host") + SEARCH_PATH;
+    form.apply(request, jpeg);
+    if (!TOKEN.empty()) request.secrets.push_back(TOKEN);
+    sendRequest(PhotoRequest::Catchoom, std::move(request));
+}
+
+void MainLX::scanImage(const std::vector<std::uint8_t>& jpeg) {
+    FormData form;
+    form.append("image_file", jpeg, std::string("search.jpg"));
+    platform::HttpRequest request;
+    request.url = key("settings", "recognition-host") + OLDER_SEARCH_PATH;
+    form.apply(request, jpeg);
+    // The pair goes as the host's basic login, only while this search is the one in use.
+    if (!API_KEY.empty() && !Index::USE_CATCHOOM) {
+        platform::HttpClient::instance().setCredentials(platform::Url::host(request.url), API_KEY,
+                                                        API_SECRET);
+    }
+    sendRequest(PhotoRequest::Moodstocks, std::move(request));
+}
+
+void MainLX::scanImageCamfind(const std::vector<std::uint8_t>& jpeg) {
+    bottom_mc->setScannerState(1);
+    PhotoRoad& road = photoRoad();
+    road.camfind = {"", jpeg, CAMFIND_TRIES};
+    FormData form;
+    form.append("image_request[image]", jpeg, std::string("query.jpg"));
+    form.append("image_request[language]", "en", std::nullopt, kTextPart);
+    form.append("image_request[locale]", "en_US", std::nullopt, kTextPart);
+    const GeoData& geo = geoData();
+    if (geo.inited && geo.latitude && geo.longitude && road.camUIUsed && Index::USE_GEO) {
+        form.append("image_request[latitude]", *geo.latitude, std::nullopt, kTextPart);
+        form.append("image_request[longitude]", *geo.longitude, std::nullopt, kTextPart);
+    }
+    platform::HttpRequest request;
+    request.url = key("settings", "visual-search-host") + CAMFIND_REQUEST_PATH;
+    form.apply(request, jpeg);
+    request.headers.set(kCamfindHeader, CAMFIND_KEY);
+    if (!CAMFIND_KEY.empty()) request.secrets.push_back(CAMFIND_KEY);
+    sendRequest(PhotoRequest::CamfindRequest, std::move(request));
+}
+
+void MainLX::camfindSearchToken(const std::string& token) {
+    bottom_mc->setScannerState(2);
+    PhotoRoad& road = photoRoad();
+    road.camfind.token = token;
+    platform::HttpRequest request;
+    request.url = key("settings", "visual-search-host") +
+                  platform::Url::fill(CAMFIND_RESPONSE_PATH, "[token]", token);
+    request.headers.set(kCamfindHeader, CAMFIND_KEY);
+    request.secrets.push_back(token);
+    if (!CAMFIND_KEY.empty()) request.secrets.push_back(CAMFIND_KEY);
+    sendRequest(PhotoRequest::CamfindResponse, std::move(request));
+}
+
+void MainLX::loadExternalInfo(const JsonValue& match) {
+    PhotoRoad& road = photoRoad();
+    road.externalMatch = match;
+    const std::string id = match["id"].asString();
+    if (!PhotoSearchAnswer::isSafeId(id)) {
+        closeProgressDialogs();
+        showBubble(Welcome::ERROR);
+        endRun();
+        return;
+    }
+    platform::HttpRequest request;
+    request.url =
+        key("settings", "monument-host") + "/" + platform::Url::fill(MONUMENT_PATH, "[id]", id);
+    sendRequest(PhotoRequest::Monument, std::move(request));
+}
+
+void MainLX::apiResponse(int status, const std::string& answer) {
+    PhotoRoad& road = photoRoad();
+    const PhotoRequest kind = road.currentRequest;
+    road.searchLoader.reset();
+    // A refused token or a failing gateway is the service's failure, never "not found".
+    if (!isSuccess(status)) {
+        apiIOError();
+        return;
+    }
+    switch (kind) {
+        case PhotoRequest::Catchoom:
+            searchAnswer(PhotoSearchAnswer::read(answer));
+            break;
+        case PhotoRequest::Moodstocks:
+            searchAnswer(Index::USE_CATCHOOM ? PhotoSearchAnswer::read(answer)
+                                             : PhotoSearchAnswer::readOlder(answer));
+            break;
+        case PhotoRequest::CamfindRequest:
+        case PhotoRequest::CamfindResponse:
+            camfindAnswer(answer);
+            break;
+        case PhotoRequest::Monument:
+            monumentAnswer(answer);
+            break;
+        case PhotoRequest::None:
+            break;
+    }
+}
+
+void MainLX::searchAnswer(const RecognitionMatch& match) {
+    PhotoRoad& road = photoRoad();
+    road.currentRequest = PhotoRequest::None;
+    closeProgressDialogs();
+    if (!match.found) {
+        notFoundState(true);
+        return;
+    }
+    const std::optional<std::string> kept = PhotoSearchAnswer::acceptId(match.id);
+    if (!kept) {
+        // An id that could reach beyond the artwork's record opens nothing.
+        showBubble(Welcome::ERROR);
+    } else if (match.id.find('-') != std::string::npos) {
+        searchMonuByID(*kept);
+        showBubble(Welcome::FOUND);
+    } else {
+        JsonValue record = JsonValue::object();
+        record.set("found", true);
+        record.set("id", match.id);
+        record.set("name", match.name);
+        record.set("scale", currentSize_.scale);
+        record.set("needToDispatch", true);
+        addGalleryPoint(record);
+        showBubble(Welcome::FOUND);
+    }
+    endRun();
+}
+
+void MainLX::camfindAnswer(const std::string& answer) {
+    PhotoRoad& road = photoRoad();
+    const std::optional<JsonValue> parsed = JsonValue::parse(answer);
+    if (!parsed || !parsed->isObject()) {
+        camfindFallback();
+        return;
+    }
+    if (road.currentRequest == PhotoRequest::CamfindRequest) {
+        const std::string token = (*parsed)["token"].asString();
+        if (!PhotoSearchAnswer::isSafeId(token)) {
+            camfindFallback();
+            return;
+        }
+        camfindSearchToken(token);
+        return;
+    }
+    const std::string status = (*parsed)["status"].asString();
+    if (status == "not completed" && !road.camfind.token.empty()) {
+        road.camfind.tries -= 1;
+        if (road.camfind.tries >= 0) {
+            camfindSearchToken(road.camfind.token);
+        } else {
+            camfindFallback();
+        }
+    } else if (status == "completed") {
+        // The name would be matched against the world map's monuments, which this app never
+        // loads: nothing is found by name.
+        camfindFallback();
+    } else if (status == "skipped" || status == "high demand") {
+        road.currentRequest = PhotoRequest::None;
+        notFoundState(true);
+        welcome_mc->setState(status == "skipped" ? Welcome::BLURRY_ERROR : Welcome::OVERLOAD_ERROR);
+        welcome_mc->showMe();
+        bottom_mc->setScannerState(0);
+    } else {
+        // A status the service does not list ends the run as a failed request.
+        apiIOError();
+    }
+}
+
+void MainLX::camfindFallback() {
+    PhotoRoad& road = photoRoad();
+    std::vector<std::uint8_t> bytes = std::move(road.camfind.bytes);
+    road.camfind = {};
+    if (!bytes.empty() && Index::USE_CAMFIND_FIRST) {
+        if (Index::USE_CATCHOOM) {
+            scanImageCatchoom(bytes);
+        } else {
+            scanImage(bytes);
+        }
+        return;
+    }
+    road.currentRequest = PhotoRequest::None;
+    notFoundState(true);
+}
+
+void MainLX::monumentAnswer(const std::string& answer) {
+    PhotoRoad& road = photoRoad();
+    JsonValue match = road.externalMatch.isObject() ? road.externalMatch : JsonValue::object();
+    road.externalMatch = JsonValue();
+    const std::optional<JsonValue> parsed = JsonValue::parse(answer);
+    const bool found = parsed && parsed->isObject() && (*parsed)["code"].asInt() == 200 &&
+                       (*parsed)["data"].isArray() && !(*parsed)["data"].empty();
+    match.set("external", true);
+    match.set("found", found);
+    RecognitionMatch reduced;
+    if (found) {
+        const JsonValue info = (*parsed)["data"][std::size_t{0}];
+        match.set("info", info);
+        match.set("imagePath", info["image"]);
+        match.set("infoStr", info.dump());
+        reduced.found = true;
+        reduced.id = match["id"].asString();
+        reduced.name = info["title"].asString();
+    }
+    road.currentRequest = PhotoRequest::Moodstocks;
+    searchAnswer(reduced);
+}
+
+void MainLX::cancelClick() {
+    PhotoRoad& road = photoRoad();
+    if (road.currentRequest != PhotoRequest::CamfindRequest &&
+        road.currentRequest != PhotoRequest::CamfindResponse) {
+        return;
+    }
+    road.stopRequest();
+    road.camfind = {};
+    closeProgressDialogs();
+    bottom_mc->setScannerState(0);
+    endRun();
+}
+
+void MainLX::apiIOError() {
+    PhotoRoad& road = photoRoad();
+    road.stopRequest();
+    road.camfind = {};
+    closeProgressDialogs();
+    bottom_mc->setScannerState(0);
+    showBubble(Welcome::SERVER_ERROR);
+    endRun();
+}
+
+void MainLX::notFoundState(bool full) {
+    closeProgressDialogs();
+    bottom_mc->setScannerState(0);
+    showBubble(Welcome::NOT_FOUND);
+    welcome_mc->launchTimer();
+    if (full) endRun();
+}
+
+void MainLX::endRun() {
+    bottom_mc->setLoading(false);
+    photoRoad().camUIUsed = false;
+}
+
+void MainLX::searchMonuByID(const std::string& id) {
+    JsonValue match = JsonValue::object();
+    match.set("id", id);
+    photoRoad().lastAddedImageObj = match;
+}
+
+void MainLX::addGalleryPoint(const JsonValue& match) {
+    photoRoad().lastAddedImageObj = match;
+}
+
+void MainLX::bubbleClose() {
+    if (welcome_mc->state() != Welcome::FOUND) return;
+    PhotoRoad& road = photoRoad();
+    if (road.lastAddedImageObj.isNull()) return;
+    const std::string id = road.lastAddedImageObj["id"].asString();
+    road.lastAddedImageObj = JsonValue();
+    // Checked when the answer came; checked again since the id goes into a URL.
+    if (!PhotoSearchAnswer::acceptId(id)) return;
+    JsonValue record = workRecord(
+        platform::Url::fill(key("works-list", "recognition-point-src"), "[id]", id), JsonValue(id));
+    // The artwork page takes the artwork's and the artist's ids from the record it loads.
+    record.set("uuidUsed", true);
+    if (hscroll_ == PageId::WORK_INFO) {
+        workInfo_mc->build(record);
+    } else {
+        goWorkInfo(record, Direction::Forward, WorkOrigin::Recognition);
+    }
+}
