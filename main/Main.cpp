@@ -40,7 +40,9 @@ JsonValue Main::getMonuData(const JsonValue& record) {
 
 Main::Main() = default;
 
-Main::~Main() = default;
+Main::~Main() {
+    if (decodingListener_) platform::FrameLoop::instance().removeEnterFrame(decodingListener_);
+}
 
 void Main::onDesignBuilt() {
     top_mc = platform::child<Top>(*this, "top_mc");

@@ -55,6 +55,9 @@ public:
     inline static std::string MAP_INFO = "monument-list";
     inline static bool CAMERA_ROLL_ENABLED = false;
 
+    // Display refreshes between two photos decoded at start-up.
+    static constexpr int DECODING_FRAMES_DELAY = 5;
+
     // Statics back to their first values (between tests).
     static void resetStatics();
 
@@ -75,6 +78,19 @@ public:
 
     // An older monument record reduced to what its info page shows.
     static platform::JsonValue getMonuData(const platform::JsonValue& record);
+
+    // One stored photo waiting to be decoded at start-up.
+    struct DecodeJob {
+        std::string id;
+        platform::JsonValue info;
+        double scale = 1;
+        bool needToDispatch = false;
+        std::string bytesString;
+        std::vector<std::uint8_t> bytes;
+        std::string imagePath;
+        // False when the stored match text is not a record.
+        bool readable = true;
+    };
 
     Main();
     ~Main() override;
@@ -99,6 +115,9 @@ public:
     const std::shared_ptr<platform::DisplayObject>& loadingPreloader() const {
         return lpreloader_mc;
     }
+    // The loading preloader's count during the start-up decoding: "done/total".
+    const std::string& decodingLabel() const { return decodingLabel_; }
+    bool decodingRuns() const { return decodingListener_ != 0; }
 
     // The shared locator: listening starts when the platform has one and geolocation is on.
     virtual void addGeo();
@@ -125,9 +144,17 @@ protected:
     virtual void scrollContentComplete() {}
     // The top bar's default look for a page, set by every slide.
     virtual void pageDefaults(int page, const std::string& title);
-    // Creates the store gate and listens for its ready report.
-    virtual void connectToDatabase() {}
-    virtual void dbConnected() {}
+    // Creates the store gate and listens for its ready report, kept in dbReport_.
+    virtual void connectToDatabase();
+    // The older start-up: the stored photos are decoded one every few refreshes, then the
+    // cover or the first screen follows.
+    virtual void dbConnected();
+    void launchDecoding();
+    void decoding();
+    // A decoded stored photo handed on to the screens that show it.
+    virtual void addGalleryPoint(const DecodeJob& job) {}
+    // The cover when it has a delay, else the first screen at once.
+    void coverOrFirstScreen();
     void removeLPreloader();
     // The end of the splash.
     virtual void coverClick() {}
@@ -148,6 +175,14 @@ protected:
     GeoData geoData_;
     std::unique_ptr<IDBConnector> dbConnector_;
     std::shared_ptr<platform::Geolocation> geo_;
+    BMParams dbReport_;
+    std::vector<DecodeJob> decodingStack_;
+    int delay_ = 0;
+    int adelay_ = 0;
+    std::size_t decodingDone_ = 0;
+    std::size_t decodingMax_ = 0;
+    std::string decodingLabel_;
+    std::uint64_t decodingListener_ = 0;
     std::uint64_t geoUpdateListener_ = 0;
     std::uint64_t geoStatusListener_ = 0;
 
