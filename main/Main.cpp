@@ -2,6 +2,7 @@
 
 #include "main/BMEvent.h"
 #include "platform/design/DesignChild.h"
+#include "platform/display/InputEvents.h"
 #include "platform/time/FrameLoop.h"
 #include "platform/tween/Tween.h"
 
@@ -42,6 +43,10 @@ Main::Main() = default;
 
 Main::~Main() {
     if (decodingListener_) platform::FrameLoop::instance().removeEnterFrame(decodingListener_);
+    if (auto stageView = swipeStage_.lock()) {
+        stageView->removeEventListener(platform::PointerEvent::DOWN, stageDownListener_);
+        stageView->removeEventListener(platform::PointerEvent::UP, stageUpListener_);
+    }
 }
 
 void Main::onDesignBuilt() {

@@ -57,6 +57,13 @@ public:
 
     // Display refreshes between two photos decoded at start-up.
     static constexpr int DECODING_FRAMES_DELAY = 5;
+    // The older guide's page numbers.
+    static constexpr int OLDER_HOME = 0;
+    static constexpr int OLDER_MAP = 1;
+    static constexpr int OLDER_PHOTOS = 2;
+    static constexpr int OLDER_INFO = 3;
+    static constexpr int OLDER_CREDITS = 4;
+    static constexpr int OLDER_CITY = 5;
 
     // Statics back to their first values (between tests).
     static void resetStatics();
@@ -164,8 +171,26 @@ protected:
     // arguments.
     virtual void listClick(const BMParams* params, const std::string& code = {},
                            const platform::JsonValue& data = {}) {}
-    // Swipe between pages; off in this app.
-    void turnOnHorScroll() {}
+    // Swipe between pages, when Index::HORIZONTAL_SCROLL is on (off in the art app).
+    void turnOnHorScroll();
+    // The stage's press and release during a swipe, in stage x.
+    void stageMDown(double x);
+    void stageMUp(double x);
+    // Whether a press may start a swipe: not during a slide, a map drag or the cover.
+    virtual bool swipeAllowed() const;
+    // A photo-list row was just released: a release without a swipe opens the info page.
+    void galleryPointSelected() { galleryPointWasSelected_ = true; }
+
+    // The older guide's openers; each does nothing when its page is on screen already.
+    IHScrollPage* olderPage(int number) const;
+    void goHome(bool back = false);
+    void goMap();
+    void goMy();
+    void goInfo();
+    void goCredits();
+    void goCity(const std::string& title);
+    // Shown when the credits list is empty; the bubble shows it where there is one.
+    virtual void showCreditsError() {}
 
     // The page list and the page on screen.
     std::vector<std::shared_ptr<IHScrollPage>> hscrollMovies_;
@@ -183,6 +208,11 @@ protected:
     std::size_t decodingMax_ = 0;
     std::string decodingLabel_;
     std::uint64_t decodingListener_ = 0;
+    bool galleryPointWasSelected_ = false;
+    std::optional<double> stageStartX_;
+    std::weak_ptr<platform::EventDispatcher> swipeStage_;
+    platform::ListenerId stageDownListener_ = 0;
+    platform::ListenerId stageUpListener_ = 0;
     std::uint64_t geoUpdateListener_ = 0;
     std::uint64_t geoStatusListener_ = 0;
 
