@@ -34,15 +34,11 @@ const std::vector<Binding>& standIns() {
     static const std::vector<Binding> bindings = {{"RegisterSteps", true},
                                                   {"Home2", true},
                                                   {"ObjectsListWithTabs", true},
-                                                  {"GalleryHome", true},
                                                   {"ObjectsList", true},
-                                                  {"GuestbookWin", true},
                                                   {"Profile", true},
                                                   {"Notes", true},
                                                   {"Tours", true},
                                                   {"NotesList", true},
-                                                  {"More", true},
-                                                  {"About", true},
                                                   {"MyTourList", true},
                                                   {"MyInquiriesList", true},
                                                   {"TourRequest", true},
@@ -82,6 +78,7 @@ void ShellClasses::registerAll(platform::DesignLibrary& library) {
     bind<Home2>(library, "Home2");
     bind<ObjectsListWithTabs>(library, "ObjectsListWithTabs");
     bind<GalleryHome>(library, "GalleryHome");
+    bind<GalleryCover>(library, "GalleryCover");
     bind<ObjectsList>(library, "ObjectsList");
     bind<ListPoint>(library, "ListPoint");
     bind<InquiryListPoint>(library, "InquiryListPoint");
