@@ -43,6 +43,7 @@ Main::Main() = default;
 
 Main::~Main() {
     if (decodingListener_) platform::FrameLoop::instance().removeEnterFrame(decodingListener_);
+    platform::DelayedCall::killOf(&geoStarted_);
     if (auto stageView = swipeStage_.lock()) {
         stageView->removeEventListener(platform::PointerEvent::DOWN, stageDownListener_);
         stageView->removeEventListener(platform::PointerEvent::UP, stageUpListener_);

@@ -163,8 +163,12 @@ protected:
     // The cover when it has a delay, else the first screen at once.
     void coverOrFirstScreen();
     void removeLPreloader();
-    // The end of the splash.
-    virtual void coverClick() {}
+    // The end of the splash: the older first screen, in steps (see MainFirstScreen.cpp).
+    virtual void coverClick();
+    // The first screen's timed steps: the bottom bar's entrance (answers its end) and the
+    // greeting bubble; without those overlays they do nothing.
+    virtual double showBottomBar(double delay) { return delay + 1.0 / 3.0; }
+    virtual void showWelcome(double delay) {}
     // The top bar's back button.
     virtual void backClick() {}
     // A menu or command code: from the event's params when an event is given, else the
@@ -209,6 +213,9 @@ protected:
     std::string decodingLabel_;
     std::uint64_t decodingListener_ = 0;
     bool galleryPointWasSelected_ = false;
+    // Page numbers, and "how" for the slideshow, in the order they were opened.
+    std::vector<std::string> hscrollHistory_;
+    bool geoStarted_ = false;
     std::optional<double> stageStartX_;
     std::weak_ptr<platform::EventDispatcher> swipeStage_;
     platform::ListenerId stageDownListener_ = 0;
