@@ -17,10 +17,14 @@
 #include "main/lx/InquiryListPoint.h"
 #include "main/lx/InterestedPanel.h"
 #include "main/lx/MainLX.h"
+#include "main/lx/MapSelector.h"
+#include "main/lx/MapLX.h"
 #include "main/lx/MyInquiriesList.h"
 #include "main/lx/MyTourList.h"
 #include "main/lx/TourInfo.h"
+#include "main/lx/TourRequestWin.h"
 #include "platform/design/DesignLibrary.h"
+#include "ui/BMDynamicSprite.h"
 
 namespace {
 
@@ -36,12 +40,6 @@ const std::vector<Binding>& standIns() {
                                                   {"ObjectsListWithTabs", true},
                                                   {"ObjectsList", true},
                                                   {"Profile", true},
-                                                  {"Notes", true},
-                                                  {"Tours", true},
-                                                  {"NotesList", true},
-                                                  {"MyTourList", true},
-                                                  {"MyInquiriesList", true},
-                                                  {"TourRequest", true},
                                                   {"ArthuntData", true},
                                                   {"WelcomeLX", false},
                                                   {"BottomLX", false},
@@ -50,7 +48,6 @@ const std::vector<Binding>& standIns() {
                                                   {"FeaturedExhibits", false},
                                                   {"SelectedForYou2", false},
                                                   {"ArthuntMultiwindows", false},
-                                                  {"MapSelector", false},
                                                   {"OnBoarding", true}};
     return bindings;
 }
@@ -99,6 +96,7 @@ void ShellClasses::registerAll(platform::DesignLibrary& library) {
     bind<Tours>(library, "Tours");
     bind<Search2>(library, "Search2");
     bind<GalleriesMap>(library, "GalleriesMap");
+    bind<MapLX>(library, "MapLX");
     bind<GalleriesMapExternalTabs>(library, "GalleriesMapExternalTabs");
     bind<NotesList>(library, "NotesList");
     bind<GalleriesNearWin>(library, "GalleriesNearWin");
@@ -107,6 +105,7 @@ void ShellClasses::registerAll(platform::DesignLibrary& library) {
     bind<MyTourList>(library, "MyTourList");
     bind<MyInquiriesList>(library, "MyInquiriesList");
     bind<TourRequest>(library, "TourRequest");
+    bind<TourRequestWin>(library, "TourRequestWin");
     bind<ArthuntData>(library, "ArthuntData");
     bind<ArthuntRedeem>(library, "ArthuntRedeem");
     bind<WelcomeLX>(library, "WelcomeLX");
@@ -117,6 +116,10 @@ void ShellClasses::registerAll(platform::DesignLibrary& library) {
     bind<SelectedForYou2>(library, "SelectedForYou2");
     bind<ArthuntMultiwindows>(library, "ArthuntMultiwindows");
     bind<MapSelector>(library, "MapSelector");
+    bind<MapSelectorWindow>(library, "MapSelectorWindow");
+    bind<MapSelectorExhibitsList>(library, "MapSelectorExhibitsList");
+    bind<MapSelectorInputWindow>(library, "MapSelectorInputWindow");
+    bind<BMDynamicSprite>(library, "BMDynamicSprite");
     bind<OnBoarding>(library, "OnBoarding");
 }
 

@@ -14,7 +14,10 @@
 #include "main/lx/GalleryHome.h"
 #include "main/lx/GalleryInfo.h"
 #include "main/lx/GuestbookWin.h"
+#include "main/lx/MapSelector.h"
+#include "main/lx/Notes.h"
 #include "main/lx/PageId.h"
+#include "main/lx/Tours.h"
 #include "platform/design/DesignChild.h"
 #include "platform/device/HeadlessAnalytics.h"
 #include "platform/device/HeadlessUrlOpener.h"
@@ -81,6 +84,17 @@ protected:
                 } else {
                     EXPECT_EQ("build(<" + info->configuration().name() + ">)", route.call);
                 }
+            } else if (auto* tours = dynamic_cast<Tours*>(target.get());
+                       tours && !route.call.empty()) {
+                EXPECT_TRUE(tours->isBuilt());
+                EXPECT_EQ("build(" + tours->server() + ",<" + tours->section().name() + ">)",
+                          route.call);
+            } else if (auto* notes = dynamic_cast<Notes*>(target.get());
+                       notes && !route.call.empty()) {
+                // The note editor holds the record and the section it was built with.
+                EXPECT_EQ(
+                    "buildNotes(" + notes->source().dump() + ",<" + notes->section().name() + ">)",
+                    route.call);
             } else if (auto* detail = dynamic_cast<ExhibitInfo*>(target.get());
                        detail && !route.call.empty()) {
                 // A detail page holds the record URL it was built with.
@@ -493,7 +507,7 @@ TEST_F(Routing, ProfileCalendarMapMoreAndNearGalleries) {
          "build(<profile>,my-tour,top-align)"},
         {"profile: notes", profile, pointSelect,
          REPORT(R"({"type": "notes-requires", "listType": "notes-type"})"), PageId::NOTES_LIST,
-         PageId::HOME, "setListType(notes-type)"},
+         PageId::HOME, "build(<notes-list>,,top-align)"},
         {"profile: inquiries", profile, pointSelect,
          REPORT(R"({"type": "notes-requires", "listType": "requires-type"})"), PageId::MY_INQUIRIES,
          PageId::HOME, "build(<my-inquiries>,my-inquiries,top-align)"},
@@ -558,15 +572,21 @@ TEST_F(Routing, OtherReportsOfThePages) {
 
     c.exhibitInfoPage()->dispatchEvent(
         BMEvent(BMEvent::POINTS_SELECT, params(R"({"addToMap": true, "exhibit": 5})")));
-    EXPECT_EQ(c.mapSelector()->calls(),
-              (std::vector<std::string>{"init(640,1136,1136,1)", "setExhibit(5)",
-                                        "build(<map>,false)", "showMe(0)"}));
+    EXPECT_EQ(c.mapSelector()->exhibit(), 5);
+    EXPECT_TRUE(c.mapSelector()->listLoadingLaunched()) << "the maps of exhibit 5 are asked for";
+    EXPECT_TRUE(c.mapSelector()->visible());
+    ASSERT_TRUE(c.mapSelector()->select_win);
+    EXPECT_TRUE(c.mapSelector()->select_win->visible()) << "the maps window comes in at once";
     c.mapPage()->dispatchEvent(BMEvent(
         BMEvent::POINTS_SELECT, params(R"({"type": "exhibits-list", "id": 12, "title": "Mine"})")));
     EXPECT_TRUE(c.mapPage()->hidden()) << "the editor shows over the map page";
     EXPECT_FALSE(platform::Services::mapView()->visible());
-    EXPECT_EQ(c.mapSelector()->callsOf("showExhibits").back(),
-              R"(showExhibits({"id":12,"title":"Mine"}))");
+    ASSERT_TRUE(c.mapSelector()->exhibits_win);
+    EXPECT_EQ(c.mapSelector()->exhibits_win->getWinState(), MapSelectorWindow::INTERACTIVE);
+    auto header =
+        platform::child<platform::TextField>(*c.mapSelector()->exhibits_win, "header_mc/txt");
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->text(), "MAP: \"MINE\"");
 
     c.exhibitInfoPage()->dispatchEvent(BMEvent(BMEvent::MAP_LOADED, BMParams()));
     c.mapSelector()->dispatchEvent(BMEvent(BMEvent::INFO_CHANGED, BMParams()));
@@ -648,8 +668,8 @@ TEST_F(Routing, TopBarAndFormReports) {
                 params(R"({"code": "request-tour", "tourID": 3, "tourName": "Old town"})")));
     settle();
     EXPECT_EQ(c.hscroll(), PageId::TOUR_REQUEST);
-    EXPECT_EQ(c.tourRequestPage()->callsOf("build").back(),
-              "build(3,Old town,http://127.0.0.1:8765,<tours>)");
+    EXPECT_EQ(c.tourRequestPage()->tourId(), 3);
+    EXPECT_EQ(c.tourRequestPage()->tourName(), "Old town");
     c.tourRequestPage()->dispatchEvent(BMEvent(BMEvent::STEPS_COMPLETED, BMParams()));
     settle();
     EXPECT_EQ(c.hscroll(), PageId::TOURS);
