@@ -2,6 +2,7 @@
 
 #include "main/BMEvent.h"
 #include "platform/design/DesignChild.h"
+#include "platform/display/InputEvents.h"
 #include "platform/time/FrameLoop.h"
 #include "platform/tween/Tween.h"
 
@@ -43,7 +44,14 @@ JsonValue Main::getMonuData(const JsonValue& record) {
 
 Main::Main() = default;
 
-Main::~Main() = default;
+Main::~Main() {
+    if (decodingListener_) platform::FrameLoop::instance().removeEnterFrame(decodingListener_);
+    platform::DelayedCall::killOf(&geoStarted_);
+    if (auto stageView = swipeStage_.lock()) {
+        stageView->removeEventListener(platform::PointerEvent::DOWN, stageDownListener_);
+        stageView->removeEventListener(platform::PointerEvent::UP, stageUpListener_);
+    }
+}
 
 void Main::onDesignBuilt() {
     top_mc = platform::child<Top>(*this, "top_mc");

@@ -61,6 +61,16 @@ public:
     inline static std::string MAP_INFO = "monument-list";
     inline static bool CAMERA_ROLL_ENABLED = false;
 
+    // Display refreshes between two photos decoded at start-up.
+    static constexpr int DECODING_FRAMES_DELAY = 5;
+    // The older guide's page numbers.
+    static constexpr int OLDER_HOME = 0;
+    static constexpr int OLDER_MAP = 1;
+    static constexpr int OLDER_PHOTOS = 2;
+    static constexpr int OLDER_INFO = 3;
+    static constexpr int OLDER_CREDITS = 4;
+    static constexpr int OLDER_CITY = 5;
+
     // Statics back to their first values (between tests).
     static void resetStatics();
 
@@ -81,6 +91,19 @@ public:
 
     // An older monument record reduced to what its info page shows.
     static platform::JsonValue getMonuData(const platform::JsonValue& record);
+
+    // One stored photo waiting to be decoded at start-up.
+    struct DecodeJob {
+        std::string id;
+        platform::JsonValue info;
+        double scale = 1;
+        bool needToDispatch = false;
+        std::string bytesString;
+        std::vector<std::uint8_t> bytes;
+        std::string imagePath;
+        // False when the stored match text is not a record.
+        bool readable = true;
+    };
 
     Main();
     ~Main() override;
@@ -105,6 +128,9 @@ public:
     const std::shared_ptr<platform::DisplayObject>& loadingPreloader() const {
         return lpreloader_mc;
     }
+    // The loading preloader's count during the start-up decoding: "done/total".
+    const std::string& decodingLabel() const { return decodingLabel_; }
+    bool decodingRuns() const { return decodingListener_ != 0; }
 
     // The shared locator: listening starts when the platform has one and geolocation is on.
     virtual void addGeo();
@@ -131,20 +157,50 @@ protected:
     virtual void scrollContentComplete() {}
     // The top bar's default look for a page, set by every slide.
     virtual void pageDefaults(int page, const std::string& title);
-    // Creates the store gate and listens for its ready report.
-    virtual void connectToDatabase() {}
-    virtual void dbConnected() {}
+    // Creates the store gate and listens for its ready report, kept in dbReport_.
+    virtual void connectToDatabase();
+    // The older start-up: the stored photos are decoded one every few refreshes, then the
+    // cover or the first screen follows.
+    virtual void dbConnected();
+    void launchDecoding();
+    void decoding();
+    // A decoded stored photo handed on to the screens that show it.
+    virtual void addGalleryPoint(const DecodeJob& job) {}
+    // The cover when it has a delay, else the first screen at once.
+    void coverOrFirstScreen();
     void removeLPreloader();
-    // The end of the splash.
-    virtual void coverClick() {}
+    // The end of the splash: the older first screen, in steps (see MainFirstScreen.cpp).
+    virtual void coverClick();
+    // The first screen's timed steps: the bottom bar's entrance (answers its end) and the
+    // greeting bubble; without those overlays they do nothing.
+    virtual double showBottomBar(double delay) { return delay + 1.0 / 3.0; }
+    virtual void showWelcome(double delay) {}
     // The top bar's back button.
     virtual void backClick() {}
     // A menu or command code: from the event's params when an event is given, else the
     // arguments.
     virtual void listClick(const BMParams* params, const std::string& code = {},
                            const platform::JsonValue& data = {}) {}
-    // Swipe between pages; off in this app.
-    void turnOnHorScroll() {}
+    // Swipe between pages, when Index::HORIZONTAL_SCROLL is on (off in the art app).
+    void turnOnHorScroll();
+    // The stage's press and release during a swipe, in stage x.
+    void stageMDown(double x);
+    void stageMUp(double x);
+    // Whether a press may start a swipe: not during a slide, a map drag or the cover.
+    virtual bool swipeAllowed() const;
+    // A photo-list row was just released: a release without a swipe opens the info page.
+    void galleryPointSelected() { galleryPointWasSelected_ = true; }
+
+    // The older guide's openers; each does nothing when its page is on screen already.
+    IHScrollPage* olderPage(int number) const;
+    void goHome(bool back = false);
+    void goMap();
+    void goMy();
+    void goInfo();
+    void goCredits();
+    void goCity(const std::string& title);
+    // Shown when the credits list is empty; the bubble shows it where there is one.
+    virtual void showCreditsError() {}
 
     // The page list and the page on screen.
     std::vector<std::shared_ptr<IHScrollPage>> hscrollMovies_;
@@ -154,6 +210,22 @@ protected:
     GeoData geoData_;
     std::unique_ptr<IDBConnector> dbConnector_;
     std::shared_ptr<platform::Geolocation> geo_;
+    BMParams dbReport_;
+    std::vector<DecodeJob> decodingStack_;
+    int delay_ = 0;
+    int adelay_ = 0;
+    std::size_t decodingDone_ = 0;
+    std::size_t decodingMax_ = 0;
+    std::string decodingLabel_;
+    std::uint64_t decodingListener_ = 0;
+    bool galleryPointWasSelected_ = false;
+    // Page numbers, and "how" for the slideshow, in the order they were opened.
+    std::vector<std::string> hscrollHistory_;
+    bool geoStarted_ = false;
+    std::optional<double> stageStartX_;
+    std::weak_ptr<platform::EventDispatcher> swipeStage_;
+    platform::ListenerId stageDownListener_ = 0;
+    platform::ListenerId stageUpListener_ = 0;
     std::uint64_t geoUpdateListener_ = 0;
     std::uint64_t geoStatusListener_ = 0;
 
