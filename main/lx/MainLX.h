@@ -14,7 +14,7 @@
 #include "main/lx/ArthuntData.h"
 #include "main/lx/ArthuntMultiwindows.h"
 #include "main/lx/ArtistInfo.h"
-#include "main/lx/BottomLX.h"
+#include "main/BottomLX.h"
 #include "main/lx/CalendarList.h"
 #include "main/lx/CoverLX.h"
 #include "main/lx/ExhibitInfo.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "main/BottomLX.h"
 #include "main/lx/ArtCalendar.h"
 #include "main/lx/ArthuntRedeem.h"
 #include "main/lx/FeatureInfo.h"
@@ -18,8 +19,8 @@
 #include "main/lx/InquiryListPoint.h"
 #include "main/lx/InterestedPanel.h"
 #include "main/lx/MainLX.h"
-#include "main/lx/MapSelector.h"
 #include "main/lx/MapLX.h"
+#include "main/lx/MapSelector.h"
 #include "main/lx/MyInquiriesList.h"
 #include "main/lx/MyTourList.h"
 #include "main/lx/SelectedForYou.h"
@@ -37,14 +38,10 @@ struct Binding {
 };
 
 const std::vector<Binding>& standIns() {
-    static const std::vector<Binding> bindings = {{"RegisterSteps", true},
-                                                  {"Home2", true},
-                                                  {"ObjectsListWithTabs", true},
-                                                  {"ObjectsList", true},
-                                                  {"Profile", true},
-                                                  {"BottomLX", false},
-                                                  {"RightMenu", false},
-                                                  {"OnBoarding", true}};
+    static const std::vector<Binding> bindings = {
+        {"RegisterSteps", true}, {"Home2", true},   {"ObjectsListWithTabs", true},
+        {"ObjectsList", true},   {"Profile", true}, {"RightMenu", false},
+        {"OnBoarding", true}};
     return bindings;
 }
 

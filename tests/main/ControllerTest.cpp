@@ -67,8 +67,10 @@ TEST_F(Controller, TheLayoutPassSizesEveryPageForTheScreen) {
     EXPECT_TRUE(c.homePage()->isInited());
     EXPECT_DOUBLE_EQ(c.homePage()->points_mc->scaleX(), 1.6875) << "cards in design units";
     EXPECT_DOUBLE_EQ(c.guestbookPage()->win_mc->scaleX(), 1.6875) << "the pop-up laid out";
-    EXPECT_EQ(c.bottomBar()->callsOf("resizeMeLX"),
-              std::vector<std::string>{"resizeMeLX(1080,1920,1.6875)"});
+    // The bar is scaled with the screen and stands on its foot, hidden.
+    EXPECT_DOUBLE_EQ(c.bottomBar()->scaleX(), 1.6875);
+    EXPECT_DOUBLE_EQ(c.bottomBar()->startY(), 1920 - 190 * 1.6875);
+    EXPECT_FALSE(c.bottomBar()->visible());
     EXPECT_EQ(c.myExhibitsPage()->emptyLabel()->name(), "emptyMyExhibits");
     EXPECT_DOUBLE_EQ(c.topBar()->scaleX(), 1.6875);
     c.scrollContent(PageId::HOME);
