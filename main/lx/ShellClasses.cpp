@@ -53,8 +53,7 @@ const std::vector<Binding>& standIns() {
                                                   {"FeaturedExhibits", false},
                                                   {"SelectedForYou2", false},
                                                   {"ArthuntMultiwindows", false},
-                                                  {"MapSelector", false},
-                                                  {"OnBoarding", true}};
+                                                  {"MapSelector", false}};
     return bindings;
 }
 
