@@ -33,7 +33,6 @@ const std::vector<Binding>& standIns() {
                                                   {"ObjectsList", true},
                                                   {"CalendarList", true},
                                                   {"GuestbookWin", true},
-                                                  {"Profile", true},
                                                   {"Notes", true},
                                                   {"SearchInfo", true},
                                                   {"Tours", true},
