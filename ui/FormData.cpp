@@ -110,7 +110,7 @@ FormData::Bytes FormData::body() const {
     write(body, boundary_);
     if (parts_.empty()) {
         // No parts: the closing delimiter alone, rather than an opening with nothing after it.
-        write(body, "--");
+        write(body, "--\r\n");
         return body;
     }
     write(body, "\r\n");
@@ -129,7 +129,8 @@ FormData::Bytes FormData::body() const {
         body.insert(body.end(), part.value.begin(), part.value.end());
         write(body, "\r\n--");
         write(body, boundary_);
-        write(body, i + 1 == parts_.size() ? "--" : "\r\n");
+        // The closing delimiter ends its line, as servers' multipart readers expect.
+        write(body, i + 1 == parts_.size() ? "--\r\n" : "\r\n");
     }
     return body;
 }

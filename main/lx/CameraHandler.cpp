@@ -35,6 +35,8 @@ using platform::PixelData;
 // job, so that runs repeat exactly.
 struct CameraHandler::PhotoJob {
     std::shared_ptr<PixelData> photo;
+    // A picked file still to be decoded (the local test mode's file browser).
+    std::vector<std::uint8_t> bytes;
     bool turn = false;
     std::vector<std::uint8_t> jpeg;
     std::atomic<bool> done{false};
@@ -176,22 +178,29 @@ void CameraHandler::photoArrived(const platform::Event& event) {
     if (event.type() != platform::PhotoSource::SELECT) return;
     const auto* photo = dynamic_cast<const platform::PhotoEvent*>(&event);
     report(BMEvent::UPLOAD_PROGRESS, "phase", "encoding");
-    if (!photo || !photo->pixels || photo->pixels->isEmpty()) {
-        fail();
+    auto job = std::make_shared<PhotoJob>();
+    if (photo && photo->pixels && !photo->pixels->isEmpty()) {
+        job->photo = photo->pixels;
+    } else if (photo && !photo->bytes.empty()) {
+        job->bytes = photo->bytes;
+    } else {
+        fail("no picture in the chosen photo");
         return;
     }
-    startEncoding(photo->pixels);
+    startEncoding(std::move(job));
 }
 
-void CameraHandler::startEncoding(std::shared_ptr<PixelData> photo) {
-    auto job = std::make_shared<PhotoJob>();
-    job->photo = std::move(photo);
+void CameraHandler::startEncoding(std::shared_ptr<PhotoJob> job) {
     job->turn = Index::IOS_VERSION;
     photoJob_ = job;
     encoding_ = true;
     platform::WorkerPool::pictures().post([job] {
-        if (auto prepared = preparePhoto(*job->photo, job->turn))
-            job->jpeg = platform::JpegEncoder::encode(*prepared, QUALITY);
+        if (!job->photo && !job->bytes.empty())
+            job->photo = platform::ImageDecoder::decodeUpright(job->bytes);
+        job->bytes.clear();
+        if (job->photo && !job->photo->isEmpty())
+            if (auto prepared = preparePhoto(*job->photo, job->turn))
+                job->jpeg = platform::JpegEncoder::encode(*prepared, QUALITY);
         job->photo.reset();
         finishJob(*job);
     });
@@ -207,7 +216,7 @@ void CameraHandler::checkEncoding() {
     std::shared_ptr<PhotoJob> job = std::move(photoJob_);
     encoding_ = false;
     if (job->jpeg.empty()) {
-        fail();
+        fail("the photo could not be read or encoded");
         return;
     }
     upload(job->jpeg);
@@ -228,7 +237,7 @@ void CameraHandler::upload(const std::vector<std::uint8_t>& jpeg) {
     }
     const Target target = uploadTarget(uploadPath_, IndexLX::TOKEN);
     if (!written || !platform::Url::isHttp(target.url)) {
-        fail();
+        fail(written ? "no http(s) upload address" : "the photo could not be written");
         return;
     }
     FormData form;
@@ -264,13 +273,13 @@ void CameraHandler::uploadAnswered(std::string body) {
 
 void CameraHandler::uploadFailed() {
     stopLoader();
-    fail();
+    fail("the upload failed in transport");
 }
 
 void CameraHandler::loadAvatar(const std::string& url) {
     stopAvatarLoad();
     if (!platform::Url::isHttp(url)) {
-        fail();
+        fail("no http(s) picture address");
         return;
     }
     platform::HttpRequest request;
@@ -279,7 +288,7 @@ void CameraHandler::loadAvatar(const std::string& url) {
     avatarLoader_->onComplete([this](const platform::HttpCompleteEvent&) { avatarArrived(); });
     avatarLoader_->onError([this](const platform::HttpErrorEvent&) {
         stopAvatarLoad();
-        fail();
+        fail("the new picture failed in transport");
     });
     avatarLoader_->load(request);
 }
@@ -291,7 +300,7 @@ void CameraHandler::avatarArrived() {
     job->bytes.assign(bytes.begin(), bytes.end());
     stopAvatarLoad();
     if (status < 200 || status > 299 || job->bytes.empty()) {
-        fail();
+        fail("the new picture was not served");
         return;
     }
     decodeJob_ = job;
@@ -313,7 +322,7 @@ void CameraHandler::checkDecoding() {
     std::shared_ptr<DecodeJob> job = std::move(decodeJob_);
     decoding_ = false;
     if (!job->pixels || job->pixels->isEmpty()) {
-        fail();
+        fail("the new picture could not be decoded");
         return;
     }
     BMParams params;
@@ -322,7 +331,8 @@ void CameraHandler::checkDecoding() {
     dispatchEvent(event);
 }
 
-void CameraHandler::fail() {
+void CameraHandler::fail(const char* reason) {
+    platform::Log::warning(std::string("avatar upload: ") + reason);
     removeDirectory();
     BMParams params;
     params.set("title", errorTitle_);

@@ -78,14 +78,14 @@ private:
     struct DecodeJob;
 
     void photoArrived(const platform::Event& event);
-    void startEncoding(std::shared_ptr<platform::PixelData> photo);
+    void startEncoding(std::shared_ptr<PhotoJob> job);
     void checkEncoding();
     void upload(const std::vector<std::uint8_t>& jpeg);
     void uploadAnswered(std::string body);
     void uploadFailed();
     void avatarArrived();
     void checkDecoding();
-    void fail();
+    void fail(const char* reason);
     void removeDirectory();
     void stopListening();
     void stopLoader();

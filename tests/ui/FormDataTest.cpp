@@ -71,7 +71,7 @@ TEST_F(FormDataTest, OneFilePartFromOpeningToClosingDelimiter) {
                                        "\r\nContent-Disposition: form-data; name=\"image\"; "
                                        "filename=\"query.jpg\"\r\nContent-Type: image/jpeg\r\n\r\n"
                                        "\x01\x02\x03\r\n--" +
-                                       b + "--");
+                                       b + "--\r\n");
 }
 
 TEST_F(FormDataTest, PartsWithoutAFileNameCarryOnlyTheirDisposition) {
@@ -85,7 +85,7 @@ TEST_F(FormDataTest, PartsWithoutAFileNameCarryOnlyTheirDisposition) {
         EXPECT_EQ(asText(form.body()),
                   "--" + b +
                       "\r\nContent-Disposition: form-data; name=\"language\"\r\n\r\nen\r\n--" + b +
-                      "--");
+                      "--\r\n");
     }
 }
 
@@ -180,7 +180,7 @@ TEST_F(FormDataTest, NumbersTravelAsDecimalText) {
 
 TEST_F(FormDataTest, NoPartsGivesTheClosingDelimiterAlone) {
     FormData form;
-    EXPECT_EQ(asText(form.body()), "--" + form.boundary() + "--");
+    EXPECT_EQ(asText(form.body()), "--" + form.boundary() + "--\r\n");
 }
 
 }  // namespace
