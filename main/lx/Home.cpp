@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "main/BMEvent.h"
+#include "main/lx/HomePopup.h"
 #include "main/lx/ImageTitleMulti.h"
 #include "main/lx/IndexLX.h"
 #include "platform/data/XmlDocument.h"
@@ -38,6 +39,7 @@ Home::Home() {
 }
 
 Home::~Home() {
+    if (cityLoader_) cityLoader_->close();
     removeLoader();
     stopListeningToPictures();
 }
@@ -90,7 +92,7 @@ void Home::onDesignBuilt() {
         addChild(layer);
     for (const auto& mark : mapMarks_)
         addChild(mark);
-    popup_mc = platform::findChild(*this, "popup_mc");
+    popup_mc = platform::child<HomePopup>(*this, "popup_mc");
     if (popup_mc) {
         // The welcome card's tile choice goes on as this page's own report.
         popup_mc->addEventListener(BMEvent::POINTS_SELECT, [this](platform::Event& event) {
@@ -168,7 +170,7 @@ void Home::init(double width, double height, double visibleHeight, double scale)
     scroll_mc->setY(431 * scale);
     scroll_mc->setHeight(std::max(0.0, height - scroll_mc->y() - 15));
     hostPopup();
-    layoutPopup(width, height, scale);
+    if (popup_mc) popup_mc->init(width, height, scale);
 }
 
 void Home::hostPopup() {
@@ -321,10 +323,9 @@ void Home::listLoadError() {
 
 void Home::listenToPictures() {
     if (pictureListener_) return;
-    pictureListener_ = ImagesLoader::addEventListener(
-        ImagesLoaderEvent::IMAGE_LOADED, [this](platform::Event& event) {
-            mainImageLoaded(event);
-        });
+    pictureListener_ =
+        ImagesLoader::addEventListener(ImagesLoaderEvent::IMAGE_LOADED,
+                                       [this](platform::Event& event) { mainImageLoaded(event); });
 }
 
 void Home::stopListeningToPictures() {

@@ -18,6 +18,7 @@
 #include "platform/net/UrlVariables.h"
 #include "ui/ImagesLoaderEvent.h"
 
+class HomePopup;
 class ImageTitleMulti;
 
 // The base of the single-item pages: loads one JSON record with the login token (a failed
@@ -60,6 +61,12 @@ public:
     void reloadList(const std::string& path, const platform::UrlVariables& variables = {},
                     bool keep = false);
 
+    // The city of the welcome card, from a geocoding answer: the first "locality" component
+    // walking the results in order. Only a page that holds the card asks.
+    void detectCity(const std::string& url);
+    // The long_name of that component, or nothing.
+    static std::optional<std::string> cityOf(const std::string& answer);
+
     bool built() const { return _built; }
     // The last completed answer, parsed; an empty object for a body that is not JSON.
     const platform::JsonValue& data() const { return _data; }
@@ -81,7 +88,7 @@ public:
     std::shared_ptr<platform::DisplayObject> zoom_btn;
     std::shared_ptr<platform::DisplayObject> view_mc;
     std::shared_ptr<ImageTitleMulti> slider_mc;
-    std::shared_ptr<platform::DisplayObject> popup_mc;
+    std::shared_ptr<HomePopup> popup_mc;
 
 protected:
     // The answer handling of the base: parse, picture or slider, panel shown.
@@ -109,11 +116,10 @@ protected:
     // The URL of the current record's picture: image.src, a text image, or data[0].image.
     std::string pictureUrl() const;
     void stopListeningToPictures();
-    // The older home's welcome pop-up, for the designs that hold one: moved over the page at
-    // the layout pass, filled from a successful answer and laid out by the subclass's hooks.
+    // The older home's welcome card, for the designs that hold one: moved over the page once
+    // the page has a parent, laid out last, filled from a successful answer.
     void hostPopup();
-    virtual void fillPopup(const platform::JsonValue&) {}
-    virtual void layoutPopup(double, double, double) {}
+    void fillPopup(const platform::JsonValue& record);
 
     // Built from the design's parts at construction, and the default list of buttons.
     std::vector<std::shared_ptr<platform::DisplayObject>> defaultButtons() const;
@@ -148,6 +154,7 @@ private:
     std::shared_ptr<platform::DisplayObject> sliderZoneAt(const platform::Point& stage) const;
 
     platform::HttpRequest lastRequest_;
+    std::shared_ptr<platform::HttpLoader> cityLoader_;
     platform::ListenerId pictureListener_ = 0;
     platform::Point lastPointer_;
 };

@@ -8,13 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "main/lx/ArtCalendar.h"
+#include "main/lx/FeatureInfo.h"
 #include "main/lx/GalleriesMapExternalTabs.h"
+#include "main/lx/HomePopup.h"
 #include "main/lx/IndexLX.h"
 #include "main/lx/InquiryListPoint.h"
 #include "main/lx/InterestedPanel.h"
 #include "main/lx/MainLX.h"
 #include "main/lx/MyInquiriesList.h"
 #include "main/lx/MyTourList.h"
+#include "main/lx/TourInfo.h"
 #include "platform/design/DesignLibrary.h"
 
 namespace {
@@ -34,7 +38,6 @@ const std::vector<Binding>& standIns() {
                                                   {"CalendarList", true},
                                                   {"GuestbookWin", true},
                                                   {"Notes", true},
-                                                  {"SearchInfo", true},
                                                   {"Tours", true},
                                                   {"Search2", true},
                                                   {"NotesList", true},
@@ -92,6 +95,10 @@ void ShellClasses::registerAll(platform::DesignLibrary& library) {
     bind<Profile>(library, "Profile");
     bind<Notes>(library, "Notes");
     bind<SearchInfo>(library, "SearchInfo");
+    bind<FeatureInfo>(library, "FeatureInfo");
+    bind<TourInfo>(library, "TourInfo");
+    bind<ArtCalendar>(library, "ArtCalendar");
+    bind<HomePopup>(library, "HomePopup");
     bind<Tours>(library, "Tours");
     bind<Search2>(library, "Search2");
     bind<GalleriesMap>(library, "GalleriesMap");

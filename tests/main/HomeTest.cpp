@@ -2,9 +2,12 @@
 // and the tap rule.
 #include <gtest/gtest.h>
 
+#include "main/lx/HomePopup.h"
+
 #include <ostream>
 
 #include "main/lx/Home.h"
+#include "main/lx/HomePopup.h"
 #include "main/lx/Image.h"
 #include "main/lx/ImageTitleMulti.h"
 #include "main/lx/IndexLX.h"
@@ -360,7 +363,8 @@ TEST_F(DetailPageFixture, TheWelcomeCardLiesOverThePageAndItsTileChoiceIsPassedO
     auto panel = std::make_shared<platform::Container>();
     panel->setName("panel_mc");
     page->addChild(panel);
-    auto card = std::make_shared<platform::Container>();
+    auto card = platform::DesignLibrary::instance().build<HomePopup>("HomePopup");
+    ASSERT_TRUE(card);
     card->setName("popup_mc");
     page->addChild(card);
     page->onDesignBuilt();
