@@ -184,6 +184,14 @@ std::string BMUtils::removeSpaces(std::string_view text) {
     return result;
 }
 
+void BMUtils::swapButtonStates(platform::Button& button) {
+    std::shared_ptr<platform::DisplayObject> up = button.upState();
+    std::shared_ptr<platform::DisplayObject> down = button.downState();
+    if (!down || up == down) return;
+    button.setUpState(down);
+    button.setDownState(up);
+}
+
 std::string BMUtils::replaceSymbol(std::string_view text, std::string_view what,
                                    std::string_view with) {
     std::string result(text);

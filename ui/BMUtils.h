@@ -10,6 +10,7 @@
 
 #include "platform/data/JsonValue.h"
 #include "platform/display/Bitmap.h"
+#include "platform/display/Button.h"
 #include "platform/display/Container.h"
 #include "platform/display/Geometry.h"
 #include "platform/display/TextField.h"
@@ -38,6 +39,9 @@ public:
 
     // Every space (code 32) removed; tabs and line breaks stay.
     static std::string removeSpaces(std::string_view text);
+    // Swaps a button's normal and pressed pictures, so that code shows it pressed (or back)
+    // while something else takes the touches.
+    static void swapButtonStates(platform::Button& button);
     // Replaces what by with until none is left. A replacement as long as what or longer could
     // bring what back forever, so then each occurrence of the text is replaced once, left to
     // right, and the inserted text is not searched again. An empty what changes nothing.

@@ -19,6 +19,7 @@
 #include "demo/src/RequestChecks.h"
 #include "demo/src/ResponseWriter.h"
 #include "demo/src/SearchRoutes.h"
+#include "demo/src/TileRoutes.h"
 #include "demo/src/TourRoutes.h"
 
 namespace demo {
@@ -90,6 +91,7 @@ bool DemoServer::start() {
     ActionRoutes::add(router_, *services_);
     SearchRoutes::add(router_, *services_);
     MapRoutes::add(router_, *services_);
+    TileRoutes::add(router_, *services_);
     AccountRoutes::add(router_, *services_);
     ProfileRoutes::add(router_, *services_);
     TourRoutes::add(router_, *services_);

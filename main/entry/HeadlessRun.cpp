@@ -68,7 +68,9 @@ struct HeadlessApp {
             services.application->invoke(platform::Application::linkArguments(device.openLink));
         }
         // The map is drawn on the stage, as on the desktop, so snapshots show it.
-        auto mapView = std::make_shared<platform::MapViewDesktop>(host.stagePointer());
+        auto mapView = std::make_shared<platform::MapViewDesktop>(
+            host.stagePointer(),
+            platform::MapTileCache::Settings{platform::MapTileCache::defaultFolder()});
         mapView->setUserPosition(device.position);
         platform::Services::setMapView(mapView);
         if (device.position) {

@@ -130,6 +130,7 @@ void GalleriesMap::buildMap() {
             registerIcons();
         }
         listenToView();
+        applyTileSource();
         if (!_hidden && !map->exists()) {
             if (mpreloader_mc) mpreloader_mc->setVisible(true);
             createdView_ = true;

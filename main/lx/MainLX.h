@@ -197,6 +197,8 @@ public:
     void exhibitMapChanged();
     void mapsListChanged();
     void mapSelectorClose();
+    // The editor closed and its lists dropped, at every log-in and log-out.
+    void forgetUserMaps();
     void mapLoadedHandler();
     void tourRequestCompleted();
     void registrationPointSelected(const BMParams& params);

@@ -77,6 +77,7 @@ void MainLX::goRegistration(LogOut logOut, Direction way) {
         profile_mc->reset();
         exhibitInfo_mc->reset();
         gmap_mc->setSection(0);
+        forgetUserMaps();
     }
     arthuntData_mc->setWasLaunched(false);
     home_mc->enableGameButton(false);
@@ -103,6 +104,7 @@ void MainLX::registrationCompleted(const BMParams& params) {
         workInfo_mc->reset();
         // One user's likes and maps never show to the next.
         exhibitInfo_mc->reset();
+        forgetUserMaps();
     }
     const Direction back = Direction::Back;
     if (params.isTrue("continue_case") && continueAfterLogin_ > -1) {

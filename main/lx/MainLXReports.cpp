@@ -228,6 +228,14 @@ void MainLX::ghomeLoaded(const BMParams& params) {
 
 void MainLX::exhibitMapChanged() {
     gmap_mc->updateMarkers();
+    // The exhibit page changed the maps behind the editor's back: its marks are stale.
+    forgetUserMaps();
+}
+
+void MainLX::forgetUserMaps() {
+    // Hidden first: no invisible modal layer stays behind to take every touch.
+    mapSelector_mc->hideMe();
+    mapSelector_mc->setExhibit(-1);
 }
 
 void MainLX::mapsListChanged() {

@@ -1,6 +1,7 @@
 #include "main/lx/Map.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 #include "main/BMEvent.h"
@@ -40,6 +41,20 @@ std::shared_ptr<platform::PixelData> pictureOf(const std::string& symbol) {
     shift.ty = -bounds.y;
     platform::drawToPixels(*pixels, *art, shift, nullptr, nullptr, platform::Smoothing::On);
     return pixels;
+}
+
+int levelOf(const std::string& text, int fallback) {
+    if (text.empty()) return fallback;
+    return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
+}
+
+platform::MapTileSource tileSourceOf(const platform::XmlNode& tiles) {
+    platform::MapTileSource source;
+    source.urlTemplate = tiles.childText("src");
+    source.attribution = tiles.childText("attribution");
+    source.minZoom = levelOf(tiles.attribute("min-zoom"), source.minZoom);
+    source.maxZoom = levelOf(tiles.attribute("max-zoom"), source.maxZoom);
+    return source;
 }
 
 }  // namespace
@@ -206,6 +221,10 @@ void Map::registerIcons() {
     if (auto picture = pictureOf(marker2Class)) view()->registerIcon(ART_MARKER_2, picture);
 }
 
+void Map::applyTileSource() {
+    view()->setTileSource(tileSourceOf(conf.child("tiles")));
+}
+
 void Map::buildMap() {
     auto map = view();
     if (_built) {
@@ -234,6 +253,7 @@ void Map::buildMap() {
                 });
         }
         registerIcons();
+        applyTileSource();
         if (!_hidden) map->prepareDisplayOrder();
         listenToView();
         createdView_ = true;

@@ -106,6 +106,8 @@ protected:
     void listenToView();
     // The icon pictures from the design symbols of those names (none when missing).
     void registerIcons();
+    // The view's tiles come from the `tiles` node of the section (src, attribution, zoom levels).
+    void applyTileSource();
     // The text of `zoom level`.
     double zoomLevel() const;
     void centreView(double latitude, double longitude);

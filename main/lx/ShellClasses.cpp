@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "main/lx/ArtCalendar.h"
+#include "main/lx/ArthuntRedeem.h"
 #include "main/lx/FeatureInfo.h"
 #include "main/lx/GalleriesMapExternalTabs.h"
 #include "main/lx/HomePopup.h"
@@ -16,10 +17,13 @@
 #include "main/lx/InquiryListPoint.h"
 #include "main/lx/InterestedPanel.h"
 #include "main/lx/MainLX.h"
+#include "main/lx/MapSelector.h"
+#include "main/lx/MapLX.h"
 #include "main/lx/MyInquiriesList.h"
 #include "main/lx/MyTourList.h"
 #include "main/lx/TourInfo.h"
 #include "platform/design/DesignLibrary.h"
+#include "ui/BMDynamicSprite.h"
 
 namespace {
 
@@ -33,17 +37,10 @@ const std::vector<Binding>& standIns() {
     static const std::vector<Binding> bindings = {{"RegisterSteps", true},
                                                   {"Home2", true},
                                                   {"ObjectsListWithTabs", true},
-                                                  {"GalleryHome", true},
                                                   {"ObjectsList", true},
-                                                  {"CalendarList", true},
-                                                  {"GuestbookWin", true},
                                                   {"Notes", true},
                                                   {"Tours", true},
-                                                  {"Search2", true},
                                                   {"NotesList", true},
-                                                  {"GalleriesNearWin", true},
-                                                  {"More", true},
-                                                  {"About", true},
                                                   {"MyTourList", true},
                                                   {"MyInquiriesList", true},
                                                   {"TourRequest", true},
@@ -82,6 +79,7 @@ void ShellClasses::registerAll(platform::DesignLibrary& library) {
     bind<Home2>(library, "Home2");
     bind<ObjectsListWithTabs>(library, "ObjectsListWithTabs");
     bind<GalleryHome>(library, "GalleryHome");
+    bind<GalleryCover>(library, "GalleryCover");
     bind<ObjectsList>(library, "ObjectsList");
     bind<ListPoint>(library, "ListPoint");
     bind<InquiryListPoint>(library, "InquiryListPoint");
@@ -102,6 +100,7 @@ void ShellClasses::registerAll(platform::DesignLibrary& library) {
     bind<Tours>(library, "Tours");
     bind<Search2>(library, "Search2");
     bind<GalleriesMap>(library, "GalleriesMap");
+    bind<MapLX>(library, "MapLX");
     bind<GalleriesMapExternalTabs>(library, "GalleriesMapExternalTabs");
     bind<NotesList>(library, "NotesList");
     bind<GalleriesNearWin>(library, "GalleriesNearWin");
@@ -111,6 +110,7 @@ void ShellClasses::registerAll(platform::DesignLibrary& library) {
     bind<MyInquiriesList>(library, "MyInquiriesList");
     bind<TourRequest>(library, "TourRequest");
     bind<ArthuntData>(library, "ArthuntData");
+    bind<ArthuntRedeem>(library, "ArthuntRedeem");
     bind<WelcomeLX>(library, "WelcomeLX");
     bind<BottomLX>(library, "BottomLX");
     bind<RightMenu>(library, "RightMenu");
@@ -119,6 +119,10 @@ void ShellClasses::registerAll(platform::DesignLibrary& library) {
     bind<SelectedForYou2>(library, "SelectedForYou2");
     bind<ArthuntMultiwindows>(library, "ArthuntMultiwindows");
     bind<MapSelector>(library, "MapSelector");
+    bind<MapSelectorWindow>(library, "MapSelectorWindow");
+    bind<MapSelectorExhibitsList>(library, "MapSelectorExhibitsList");
+    bind<MapSelectorInputWindow>(library, "MapSelectorInputWindow");
+    bind<BMDynamicSprite>(library, "BMDynamicSprite");
     bind<OnBoarding>(library, "OnBoarding");
 }
 

@@ -67,7 +67,8 @@ void installDrawn(const DeviceSettings& settings, DesktopHooks& hooks) {
     const std::shared_ptr<Stage>& stage = hooks.stage;
     auto dialogs = std::make_shared<DialogServiceDesktop>(stage);
     Services::setDialogs(dialogs);
-    auto mapView = std::make_shared<MapViewDesktop>(stage);
+    auto mapView = std::make_shared<MapViewDesktop>(
+        stage, MapTileCache::Settings{MapTileCache::defaultFolder()});
     mapView->setUserPosition(settings.position);
     Services::setMapView(mapView);
     std::weak_ptr<Stage> weakStage = stage;

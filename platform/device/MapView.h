@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/EventDispatcher.h"
+#include "platform/device/MapTileSource.h"
 #include "platform/device/MapViewEvent.h"
 #include "platform/device/MapViewMarker.h"
 #include "platform/display/Geometry.h"
@@ -55,11 +56,16 @@ public:
     const std::map<int, MapViewMarker>& markers() const { return markers_; }
     // The marker whose info window is open, if any.
     std::optional<int> openInfoWindow() const { return infoWindow_; }
+    void closeInfoWindow();
 
     // Latitude is held to the Web-Mercator band, zoom to MIN_ZOOM..MAX_ZOOM; a change of zoom
     // reports ZOOM_CHANGED.
     void setCenter(double latitude, double longitude, double zoom);
     const Camera& camera() const { return camera_; }
+
+    // Where the raster tiles under the markers come from (none by default: the plain grid).
+    virtual void setTileSource(MapTileSource source) { tileSource_ = std::move(source); }
+    const MapTileSource& tileSource() const { return tileSource_; }
 
     bool showsBuildings() const { return buildings_; }
     void setShowsBuildings(bool show);
@@ -73,7 +79,6 @@ protected:
     void reportLoadComplete();
     // Opens a marker's info window; false for an unknown marker.
     bool openInfoWindowOf(int markerId);
-    void closeInfoWindow();
     // The user tapped the open info window; false when none is open.
     bool tapInfoWindow();
     // Moves the camera as the user does (zoom reported when it changes).
@@ -96,6 +101,7 @@ private:
     Camera camera_;
     bool buildings_ = false;
     bool userLocation_ = false;
+    MapTileSource tileSource_;
 };
 
 }  // namespace platform

@@ -28,7 +28,9 @@ Point centreOf(const Rect& rect) {
 }
 }  // namespace
 
-MapViewDesktop::MapViewDesktop(const std::shared_ptr<Stage>& stage) : stage_(stage) {
+MapViewDesktop::MapViewDesktop(const std::shared_ptr<Stage>& stage, MapTileCache::Settings tiles)
+    : tiles_(std::make_unique<MapTileCache>(std::move(tiles))), stage_(stage) {
+    tiles_->setOnChange([this] { changed(); });
     overlayHooks_.paint = [this](cairo_t* cairo) { paint(cairo); };
     overlayHooks_.area = [this] { return exists() && visible() ? rect() : Rect{}; };
     overlayHooks_.pointer = [this](const PointerEvent& event) { return pointer(event); };
@@ -38,6 +40,12 @@ MapViewDesktop::MapViewDesktop(const std::shared_ptr<Stage>& stage) : stage_(sta
 MapViewDesktop::~MapViewDesktop() {
     FrameLoop::instance().cancelOwnedBy(this);
     if (auto stage = stage_.lock()) stage->overlays().remove(overlay_);
+}
+
+void MapViewDesktop::setTileSource(MapTileSource source) {
+    MapView::setTileSource(source);
+    tiles_->setSource(std::move(source));
+    changed();
 }
 
 void MapViewDesktop::changed() {
@@ -142,6 +150,62 @@ void MapViewDesktop::paintGrid(cairo_t* cairo, const Point& centreWorld) const {
     }
 }
 
+void MapViewDesktop::paintTiles(cairo_t* cairo, const Point& centreWorld) const {
+    const auto level = tiles_->source().levelFor(camera().zoom);
+    if (!level) return;
+    const double scale = std::pow(2.0, camera().zoom - *level);
+    const double size = MapViewProjection::TILE * scale;
+    const Rect& view = rect();
+    const Point middle = centreOf(view);
+    const double left = centreWorld.x - (middle.x - view.left());
+    const double top = centreWorld.y - (middle.y - view.top());
+    const int firstX = static_cast<int>(std::floor(left / size));
+    const int lastX = static_cast<int>(std::floor((left + view.width) / size));
+    const int firstY = static_cast<int>(std::floor(top / size));
+    const int lastY = static_cast<int>(std::floor((top + view.height) / size));
+    for (int y = firstY; y <= lastY; ++y) {
+        for (int x = firstX; x <= lastX; ++x) {
+            const auto key = MapTileSource::normalised({*level, x, y});
+            if (!key) continue;
+            const auto pixels = tiles_->request(*key);
+            if (!pixels) continue;
+            double stageX = view.left() + x * size - left;
+            double stageY = view.top() + y * size - top;
+            const double drawn = size / pixels->width();
+            cairo_save(cairo);
+            if (drawn == 1) {
+                // Whole pixels at the tile's own size: sharp and the cheapest copy.
+                stageX = std::round(stageX);
+                stageY = std::round(stageY);
+            }
+            cairo_translate(cairo, stageX, stageY);
+            if (drawn != 1) cairo_scale(cairo, drawn, drawn);
+            cairo_set_source_surface(cairo, pixels->surface(), 0, 0);
+            cairo_pattern_t* pattern = cairo_get_source(cairo);
+            cairo_pattern_set_filter(pattern, drawn == 1 ? CAIRO_FILTER_FAST : CAIRO_FILTER_GOOD);
+            // Scaled, the edge pixels would blend with nothing and seams would show.
+            cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+            cairo_rectangle(cairo, 0, 0, pixels->width(), pixels->height());
+            cairo_fill(cairo);
+            cairo_restore(cairo);
+        }
+    }
+}
+
+void MapViewDesktop::paintAttribution(cairo_t* cairo) const {
+    const std::string& text = tiles_->source().attribution;
+    if (text.empty() || tiles_->source().empty()) return;
+    const Rect& view = rect();
+    DialogText credit(text, {"Lato", 15}, view.width - 16);
+    const double width = credit.width() + 12;
+    const double height = credit.height() + 6;
+    const Rect box{view.right() - width, view.bottom() - height, width, height};
+    cairo_rectangle(cairo, box.x, box.y, box.width, box.height);
+    DialogPainter::setColour(cairo, 0xFFFFFF, 0.78);
+    cairo_fill(cairo);
+    credit.paint(cairo, box.x + 6, box.y + 3, 0x444444);
+}
+
 void MapViewDesktop::paintMarker(cairo_t* cairo, const MapViewMarker& marker,
                                  const Point& at) const {
     const Rect bounds = markerBounds(marker, at);
@@ -194,8 +258,10 @@ void MapViewDesktop::paint(cairo_t* cairo) const {
     cairo_clip(cairo);
     DialogPainter::setColour(cairo, GROUND);
     cairo_paint(cairo);
-    paintGrid(cairo,
-              MapViewProjection::toWorld(camera().latitude, camera().longitude, camera().zoom));
+    const Point centreWorld =
+        MapViewProjection::toWorld(camera().latitude, camera().longitude, camera().zoom);
+    paintGrid(cairo, centreWorld);
+    paintTiles(cairo, centreWorld);
 
     for (const auto& [id, marker] : markers())
         paintMarker(cairo, marker, toStage(marker.latitude, marker.longitude));
@@ -210,6 +276,7 @@ void MapViewDesktop::paint(cairo_t* cairo) const {
         cairo_fill(cairo);
     }
     if (const auto info = infoBox()) paintInfoBox(cairo, markers().at(*openInfoWindow()), *info);
+    paintAttribution(cairo);
     cairo_restore(cairo);
 }
 
@@ -254,8 +321,18 @@ bool MapViewDesktop::pointer(const PointerEvent& event) {
 
 bool MapViewDesktop::wheel(const Point& stagePoint, double steps) {
     if (!exists() || !visible() || !rect().contains(stagePoint) || steps == 0) return false;
+    return zoomAbout(stagePoint, std::round(camera().zoom + steps));
+}
+
+bool MapViewDesktop::pinch(const Point& stagePoint, double scale) {
+    if (!exists() || !visible() || !rect().contains(stagePoint)) return false;
+    if (!std::isfinite(scale) || scale <= 0) return true;
+    return zoomAbout(stagePoint, camera().zoom + std::log2(scale));
+}
+
+bool MapViewDesktop::zoomAbout(const Point& stagePoint, double wanted) {
     const Camera before = camera();
-    const double zoom = std::clamp(std::round(before.zoom + steps), MIN_ZOOM, MAX_ZOOM);
+    const double zoom = std::clamp(wanted, MIN_ZOOM, MAX_ZOOM);
     if (zoom == before.zoom) return true;
     // The place under the pointer stays under it.
     const Point middle = centreOf(rect());

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/device/GeoPosition.h"
+#include "platform/device/MapTileCache.h"
 #include "platform/device/MapView.h"
 #include "platform/display/OverlayStack.h"
 
@@ -13,18 +14,29 @@ namespace platform {
 
 class Stage;
 
-// The map view drawn above the stage's tree: a plain Web-Mercator grid (no downloaded tiles)
-// with the markers, the open info window and the user's own position. A click on a marker
-// opens its info window, a click on the window reports it, a click elsewhere closes it; a drag
-// pans; the host's wheel zooms about the pointer. Creation and load reports come on the next
-// frame after create().
+// The map view drawn above the stage's tree: the tiles of its tile source over a plain
+// Web-Mercator grid (which shows wherever a tile is missing or on its way), the markers, the
+// open info window, the user's own position and the tiles' credit in the lower right corner.
+// A click on a marker opens its info window, a click on the window reports it, a click
+// elsewhere closes it; a drag pans; the host's wheel zooms about the pointer by whole levels and
+// its pinch gesture smoothly. Creation and load reports come on the next frame after create().
 class MapViewDesktop final : public MapView {
 public:
-    explicit MapViewDesktop(const std::shared_ptr<Stage>& stage);
+    // Without a folder in the tile settings, tiles are held in memory only.
+    explicit MapViewDesktop(const std::shared_ptr<Stage>& stage, MapTileCache::Settings tiles = {});
     ~MapViewDesktop() override;
+
+    void setTileSource(MapTileSource source) override;
+    MapTileCache& tiles() const { return *tiles_; }
+    // Tiles on their way (a snapshot waits for them).
+    bool tilesLoading() const { return tiles_->busy(); }
 
     // Wheel steps at a stage point (positive zooms in); false when the point is off the view.
     bool wheel(const Point& stagePoint, double steps);
+    // A pinch step at a stage point: the scale since the last step (above 1 zooms in).
+    bool pinch(const Point& stagePoint, double scale);
+    // Paints the view as the stage's overlay does (benchmarks).
+    void paintFrame(cairo_t* cairo) const { paint(cairo); }
     // Where the user's dot goes while the view shows the user's location.
     void setUserPosition(std::optional<GeoPosition> position);
 
@@ -36,6 +48,9 @@ private:
 
     void paint(cairo_t* cairo) const;
     void paintGrid(cairo_t* cairo, const Point& centreWorld) const;
+    void paintTiles(cairo_t* cairo, const Point& centreWorld) const;
+    void paintAttribution(cairo_t* cairo) const;
+    bool zoomAbout(const Point& stagePoint, double zoom);
     void paintMarker(cairo_t* cairo, const MapViewMarker& marker, const Point& at) const;
     void paintInfoBox(cairo_t* cairo, const MapViewMarker& marker, const InfoBox& info) const;
     bool pointer(const PointerEvent& event);
@@ -50,6 +65,7 @@ private:
     void raised() override;
     void changed() override;
 
+    std::unique_ptr<MapTileCache> tiles_;
     std::weak_ptr<Stage> stage_;
     OverlayId overlay_ = 0;
     Overlay overlayHooks_;

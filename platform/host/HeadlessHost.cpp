@@ -120,6 +120,13 @@ void HeadlessHost::drag(Point from, Point to, double durationMs, int steps) {
 void HeadlessHost::zoom(double x, double y, double totalScale, double durationMs, int steps) {
     steps = std::max(steps, 1);
     double factor = std::pow(totalScale, 1.0 / steps);
+    if (HostWheel::pinchMapView({x, y}, 1)) {
+        for (int i = 0; i < steps; ++i) {
+            advance(durationMs / steps);
+            HostWheel::pinchMapView({x, y}, factor);
+        }
+        return;
+    }
     stage_->handleGesture(GesturePhase::Begin, x, y, 1, clock_.nowMs());
     for (int i = 0; i < steps; ++i) {
         advance(durationMs / steps);

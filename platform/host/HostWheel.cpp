@@ -14,4 +14,10 @@ bool HostWheel::toMapView(const Point& stagePoint, double steps) {
     return mapView && mapView->wheel(stagePoint, steps);
 }
 
+bool HostWheel::pinchMapView(const Point& stagePoint, double scale) {
+    if (Services::dialogs()->hasModal()) return false;
+    auto mapView = std::dynamic_pointer_cast<MapViewDesktop>(Services::mapView());
+    return mapView && mapView->pinch(stagePoint, scale);
+}
+
 }  // namespace platform

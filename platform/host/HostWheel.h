@@ -14,6 +14,9 @@ public:
     // Steps: wheel notches, positive away from the user (zooms in). Answers whether the map
     // view took them.
     static bool toMapView(const Point& stagePoint, double steps);
+    // A pinch step (the scale since the last step; the headless host's zoom gesture) over the
+    // drawn map view zooms it smoothly about that point. Answers whether the map view took it.
+    static bool pinchMapView(const Point& stagePoint, double scale);
 };
 
 }  // namespace platform

@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "platform/core/Log.h"
+#include "platform/device/MapViewDesktop.h"
+#include "platform/device/Services.h"
 #include "platform/device/TextInputHeadless.h"
 #include "platform/net/HttpClient.h"
 #include "platform/render/PictureCompare.h"
@@ -25,6 +27,8 @@ constexpr int kThrowMoves = 4;
 // The most one step may move the clock while waiting for the wire, so a stall of the process
 // does not jump over the app's own timers.
 constexpr double kLongestStepMs = 250;
+// The longest a snapshot waits for the map tiles on their way.
+constexpr double kTileSettleMs = 5000;
 
 std::optional<int> keyCode(const std::string& name) {
     static const std::map<std::string, int> codes = {
@@ -318,6 +322,10 @@ std::optional<std::string> ScriptRunner::key(const std::string& name) {
 }
 
 std::optional<std::string> ScriptRunner::snapshot(const ScriptStep& step) {
+    // The map's tiles come over the wire like any answer; the picture waits for them.
+    if (auto map = std::dynamic_pointer_cast<MapViewDesktop>(Services::mapView());
+        map && map->exists() && map->visible())
+        passTime(kTileSettleMs, [&map] { return !map->tilesLoading(); });
     const std::filesystem::path file = step.text;
     if (!host_.snapshot(file.string())) return "cannot write " + file.string();
     if (step.reference.empty()) return std::nullopt;

@@ -206,6 +206,10 @@ TEST_F(ConfigTest, EveryTemplateResolvesToTheRouteOfItsKey) {
         replaceFirst(url, "[map_id]", "10");
         replaceFirst(url, "[exhibit_id]", "101");
         replaceFirst(url, "[question-id]", "1");
+        // A map tile of the demo city.
+        replaceFirst(url, "{z}", "15");
+        replaceFirst(url, "{x}", "9648");
+        replaceFirst(url, "{y}", "12316");
         if (entry.key == "settings/image-search-host") url += "/v1/search";
         EXPECT_EQ(url.find('['), std::string::npos) << "placeholder left in " << url;
         ASSERT_EQ(url.rfind("http://127.0.0.1:", 0), 0u) << url;

@@ -18,6 +18,7 @@ const std::set<std::string> kElsewhere{
     "privacy-link",
     "bot-link",
     "register/images-root",
+    "map/tiles/src",  // TileTest
 };
 
 std::string withToken(std::string text, const std::string& token) {

@@ -227,8 +227,7 @@ TEST_F(Commands, TheGalleryHomeSharesItsLoadedRecordOnly) {
         return p;
     }());
     EXPECT_TRUE(services.shareSheet->shares().empty());
-    controller().galleryHomePage()->setGalleryData(
-        *JsonValue::parse(R"({"id": 5, "title": "North"})"));
+    holdGallery(R"({"id": 5, "title": "North"})");
     BMParams share;
     share.set("id", "6");
     controller().ghomePointSelect(share);

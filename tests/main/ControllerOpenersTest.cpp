@@ -164,20 +164,25 @@ TEST_F(ControllerOpeners, APersonalListRebuildsFromANewConfigurationReloadsForwa
 TEST_F(ControllerOpeners, TheCalendarAndTheArtistsFollowGalleryMode) {
     MainLX& c = controller();
     auto calendar = c.calendarPage();
+    transport.clearRequests();
     c.goCalendar({}, Content::Keep);
     settle();
-    EXPECT_TRUE(calendar->callsOf("build").empty()) << "keep never rebuilds";
+    EXPECT_FALSE(calendar->isBuilt()) << "keep never rebuilds";
+    EXPECT_TRUE(transport.requests().empty());
     c.goHome(Direction::Back);
     settle();
     c.goCalendar();
     settle();
-    EXPECT_EQ(calendar->callsOf("build"), std::vector<std::string>{"build(<calendar>,)"});
+    EXPECT_TRUE(calendar->isBuilt());
+    EXPECT_EQ(calendar->configuration().name(), "calendar");
+    EXPECT_EQ(calendar->listType(), "");
+    EXPECT_EQ(transport.requests().size(), 1u);
     c.goHome(Direction::Back);
     settle();
     c.topBar()->setSubMode(true);
     c.goCalendar();
     settle();
-    EXPECT_EQ(calendar->callsOf("build").size(), 1u) << "gallery mode builds only from its own";
+    EXPECT_EQ(transport.requests().size(), 1u) << "gallery mode builds only from its own";
     c.goHome(Direction::Back);
     settle();
 

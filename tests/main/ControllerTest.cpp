@@ -66,8 +66,7 @@ TEST_F(Controller, TheLayoutPassSizesEveryPageForTheScreen) {
     }
     EXPECT_TRUE(c.homePage()->isInited());
     EXPECT_DOUBLE_EQ(c.homePage()->points_mc->scaleX(), 1.6875) << "cards in design units";
-    EXPECT_EQ(c.guestbookPage()->callsOf("init"),
-              std::vector<std::string>{"init(1080,1920,1920,1.6875)"});
+    EXPECT_DOUBLE_EQ(c.guestbookPage()->win_mc->scaleX(), 1.6875) << "the pop-up laid out";
     EXPECT_EQ(c.bottomBar()->callsOf("resizeMeLX"),
               std::vector<std::string>{"resizeMeLX(1080,1920,1.6875)"});
     EXPECT_EQ(c.myExhibitsPage()->emptyLabel()->name(), "emptyMyExhibits");
@@ -81,9 +80,9 @@ TEST_F(Controller, TheCameraMarkerIsPlacedOverTheGalleryHomeCameraButton) {
     host.stage().addChild(controller_);
     prepared = ConfigDocument::prepare(shelltest::kConfig);
     controller().initConfig(prepared->root());
-    controller().galleryHomePage()->setCameraPosition({500, 900});
     controller().resizeMe(640, 1136);
-    EXPECT_EQ(controller().bubble()->calls().back(), "setCameraPosition(500,900)");
+    // The design's camera button: x 426 in the panel, which sits 236 above the screen's foot.
+    EXPECT_EQ(controller().bubble()->calls().back(), "setCameraPosition(426,1018)");
 }
 
 TEST_F(Controller, FiveListsAreMarkedReloadable) {

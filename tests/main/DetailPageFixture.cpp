@@ -3,8 +3,12 @@
 #include <filesystem>
 
 #include "main/FlurryAnalytics.h"
+#include "main/lx/About.h"
+#include "main/lx/GalleryHome.h"
 #include "main/lx/GalleryInfo.h"
+#include "main/lx/GuestbookWin.h"
 #include "main/lx/IndexLX.h"
+#include "main/lx/More.h"
 #include "main/lx/PremiumInfo.h"
 #include "main/lx/ShellClasses.h"
 #include "platform/design/DesignLibrary.h"
@@ -206,5 +210,9 @@ std::vector<std::string> DetailPageFixture::loggedEvents() const {
 template std::shared_ptr<ExhibitInfo> DetailPageFixture::makePage<ExhibitInfo>(const char*);
 template std::shared_ptr<ArtistInfo> DetailPageFixture::makePage<ArtistInfo>(const char*);
 template std::shared_ptr<WorkInfo> DetailPageFixture::makePage<WorkInfo>(const char*);
+template std::shared_ptr<GalleryHome> DetailPageFixture::makePage<GalleryHome>(const char*);
+template std::shared_ptr<About> DetailPageFixture::makePage<About>(const char*);
+template std::shared_ptr<More> DetailPageFixture::makePage<More>(const char*);
+template std::shared_ptr<GuestbookWin> DetailPageFixture::makePage<GuestbookWin>(const char*);
 
 }  // namespace detailtest

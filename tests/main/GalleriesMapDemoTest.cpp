@@ -359,11 +359,13 @@ TEST_F(GalleriesMapDemoTest, SnapshotsOfExhibitsAndMyMaps) {
     fix();
     ASSERT_TRUE(markersShown());
     host->advance(500);
+    ASSERT_TRUE(runUntil([&] { return !drawn->tilesLoading(); }));
     const std::string folder = std::string(EASELRY_BINARY_DIR) + "/";
     EXPECT_TRUE(host->snapshot(folder + "map-exhibits.png"));
     page->setSection(2);
     ASSERT_TRUE(runUntil([&] { return page->utabs_mc->shareEnabled(); }));
     host->advance(500);
+    ASSERT_TRUE(runUntil([&] { return !drawn->tilesLoading(); }));
     EXPECT_TRUE(host->snapshot(folder + "map-my-maps.png"));
     EXPECT_TRUE(drawn->visible());
 }

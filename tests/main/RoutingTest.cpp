@@ -9,11 +9,17 @@
 #include <vector>
 
 #include "main/BMEvent.h"
+#include "main/lx/About.h"
 #include "main/lx/ExhibitInfo.h"
+#include "main/lx/GalleryHome.h"
 #include "main/lx/GalleryInfo.h"
+#include "main/lx/GuestbookWin.h"
+#include "main/lx/MapSelector.h"
 #include "main/lx/PageId.h"
+#include "platform/design/DesignChild.h"
 #include "platform/device/HeadlessAnalytics.h"
 #include "platform/device/HeadlessUrlOpener.h"
+#include "platform/display/TextField.h"
 #include "platform/net/FakeHttpTransport.h"
 #include "platform/net/HttpClient.h"
 #include "tests/main/ShellFixture.h"
@@ -91,6 +97,14 @@ protected:
                                   "," + list->alignment() + ")",
                               route.call);
                 }
+            } else if (auto* about = dynamic_cast<About*>(target.get());
+                       about && !route.call.empty()) {
+                EXPECT_EQ(route.call, "build(<about>)");
+                EXPECT_TRUE(about->built());
+            } else if (auto* gallery = dynamic_cast<GalleryHome*>(target.get());
+                       gallery && !route.call.empty()) {
+                // The gallery home holds the item it was opened with.
+                EXPECT_EQ("build(" + gallery->openingRecord().dump() + ")", route.call);
             } else if (!route.call.empty()) {
                 auto* log = dynamic_cast<CallLog*>(target.get());
                 ASSERT_TRUE(log);
@@ -112,13 +126,13 @@ TEST_F(Routing, HomeScreenButtonsAndTiles) {
     const char* pointSelect = BMEvent::POINTS_SELECT;
     run({
         {"search", home, pointSelect, REPORT(R"({"id": "0"})"), PageId::SEARCH, PageId::HOME,
-         "build(<search-data>,search)"},
+         "build(<search-data>,search,top-align)"},
         {"near me is a placeholder", home, pointSelect, REPORT(R"({"id": "1"})"), PageId::HOME,
          kAny, ""},
         {"near me, second button", home, pointSelect, REPORT(R"({"id": "2"})"), PageId::HOME, kAny,
          ""},
         {"city calendar", home, pointSelect, REPORT(R"({"id": "3"})"), PageId::CALENDAR, none,
-         "build(<calendar>,)"},
+         "build(<calendar>,,top-align)"},
         {"features is a placeholder", home, pointSelect, REPORT(R"({"id": "4"})"), PageId::HOME,
          kAny, ""},
         {"map", home, pointSelect, REPORT(R"({"id": "5"})"), PageId::MAP, none, ""},
@@ -192,10 +206,8 @@ TEST_F(Routing, HomeArtTileRecordsTheWholeArtworkRecord) {
 
 TEST_F(Routing, GalleryHomeTilesPanelAndSubMenu) {
     const int none = IHScrollPage::NO_PAGE;
-    auto opened = [](MainLX& c) {
-        c.galleryHomePage()->build(json(R"({"id": 5})"));
-        c.galleryHomePage()->setGalleryData(
-            json(R"({"id": 5, "title": "North", "path": "http://g.example/5?a=1&b=2"})"));
+    auto opened = [this](MainLX&) {
+        holdGallery(R"({"id": 5, "title": "North"})", "http://g.example/5?a=1&b=2");
     };
     auto top = [](MainLX& c) -> platform::EventDispatcher& { return *c.topBar(); };
     const char* pointSelect = BMEvent::POINTS_SELECT;
@@ -216,7 +228,7 @@ TEST_F(Routing, GalleryHomeTilesPanelAndSubMenu) {
         {"calendar before the gallery is known", ghome, pointSelect, REPORT(R"({"id": "3"})"),
          PageId::HOME, kAny, ""},
         {"calendar", ghome, pointSelect, REPORT(R"({"id": "3"})"), PageId::CALENDAR, none,
-         "build(<calendar>,)",
+         "build(<calendar>,,top-align)",
          [](MainLX& c) {
              c.galleryHomePage()->build(json(R"({"id": 5})"));
              c.topBar()->setSubMode(true);
@@ -243,8 +255,7 @@ TEST_F(Routing, GalleryHomeTilesPanelAndSubMenu) {
 TEST_F(Routing, GalleryInformationTakesThePathWithoutItsTextBeingReparsed) {
     prepareController();
     show(PageId::HOME);
-    controller().galleryHomePage()->setGalleryData(
-        json(R"({"id": 5, "path": "http://g.example/5?a=1&b=<2>"})"));
+    holdGallery(R"({"id": 5})", "http://g.example/5?a=1&b=<2>");
     controller().ghomePointSelect(params(R"({"id": "5"})"));
     EXPECT_EQ(controller().galleryInfoPage()->configuration().childText("point-src"),
               "http://g.example/5?a=1&b=<2>");
@@ -259,17 +270,25 @@ TEST_F(Routing, GalleryHomeVisitAndGuestbookForASignedInUser) {
     IndexLX::USER_MAIL = "ada@example.com";
     show(PageId::HOME);
     auto gallery = controller().galleryHomePage();
-    gallery->build(json(R"({"id": 5})"));
-    gallery->setGalleryData(json(R"({"id": 5, "path": "http://g.example/5/"})"));
+    holdGallery(R"({"id": 5, "visited": 0})", "http://g.example/5/");
+    transport.clearRequests();
+    transport.on("http://127.0.0.1:8765/galleries/5/visit/",
+                 platform::FakeHttpResponse::answer(200, R"({"data":"OK"})"));
     controller().ghomePointSelect(params(R"({"id": "1", "data": {"id": 5}})"));
-    EXPECT_EQ(
-        gallery->callsOf("visitGallery").back(),
-        R"(visitGallery({"id":5},{"visitedPath":"http://127.0.0.1:8765/galleries/5/visit/"}))");
+    settle();
+    ASSERT_EQ(transport.requests().size(), 1u);
+    EXPECT_EQ(transport.requests()[0].url, "http://127.0.0.1:8765/galleries/5/visit/");
+    EXPECT_TRUE(gallery->likedShown());
     controller().ghomePointSelect(params(R"({"id": "4"})"));
     auto guestbook = controller().guestbookPage();
-    EXPECT_EQ(guestbook->calls(),
-              (std::vector<std::string>{"init(640,1136,1136,1)", "build(<register>,5)",
-                                        "setInfo(Ada,ada@example.com)", "showMe(0)"}));
+    EXPECT_EQ(guestbook->galleryId(), 5);
+    EXPECT_TRUE(guestbook->visible());
+    EXPECT_EQ(guestbook->state(), GuestbookWin::State::Form);
+    auto name = platform::child<platform::TextField>(*guestbook->win_mc, "name_mc/txt");
+    auto mail = platform::child<platform::TextField>(*guestbook->win_mc, "mail_mc/txt");
+    ASSERT_TRUE(name && mail);
+    EXPECT_EQ(name->text(), "Ada");
+    EXPECT_EQ(mail->text(), "ada@example.com");
     EXPECT_EQ(controller().getChildIndex(*guestbook),
               static_cast<int>(controller().numChildren()) - 1);
     EXPECT_EQ(controller().hscroll(), PageId::HOME);
@@ -426,18 +445,23 @@ TEST_F(Routing, GalleryInformationOpenedFromTheGalleryHomeGoesBackToIt) {
     controller().ghomePointSelect(params(R"({"id": "5"})"));
     settle();
     ASSERT_EQ(controller().hscroll(), PageId::GALLERY_HOME) << "not before its record loaded";
-    controller().galleryHomePage()->setGalleryData(json(R"({"id": 7, "path": "http://g/7/"})"));
+    holdGallery(R"({"id": 7})", "http://g/7/");
     controller().ghomePointSelect(params(R"({"id": "5"})"));
     settle();
     ASSERT_EQ(controller().hscroll(), PageId::GALLERY_INFO);
     EXPECT_EQ(controller().galleryInfoPage()->fromPage(), PageId::GALLERY_HOME);
-    const std::size_t builds = controller().galleryHomePage()->callsOf("build").size();
+    auto loads = [this] {
+        std::size_t count = 0;
+        for (const auto& exchange : transport.requests())
+            if (exchange.url.rfind("http://g/7/", 0) == 0) ++count;
+        return count;
+    };
+    const std::size_t builds = loads();
     controller().galleryInfoPage()->dispatchEvent(
         BMEvent(BMEvent::POINTS_SELECT, params(R"({"galleryID": 7})")));
     settle();
     EXPECT_EQ(controller().hscroll(), PageId::GALLERY_HOME);
-    EXPECT_EQ(controller().galleryHomePage()->callsOf("build").size(), builds)
-        << "the gallery home is not built again";
+    EXPECT_EQ(loads(), builds) << "the gallery home is not built again";
     EXPECT_EQ(controller().topBar()->titleText(), "NORTH") << "its last title text";
 }
 
@@ -535,15 +559,21 @@ TEST_F(Routing, OtherReportsOfThePages) {
 
     c.exhibitInfoPage()->dispatchEvent(
         BMEvent(BMEvent::POINTS_SELECT, params(R"({"addToMap": true, "exhibit": 5})")));
-    EXPECT_EQ(c.mapSelector()->calls(),
-              (std::vector<std::string>{"init(640,1136,1136,1)", "setExhibit(5)",
-                                        "build(<map>,false)", "showMe(0)"}));
+    EXPECT_EQ(c.mapSelector()->exhibit(), 5);
+    EXPECT_TRUE(c.mapSelector()->listLoadingLaunched()) << "the maps of exhibit 5 are asked for";
+    EXPECT_TRUE(c.mapSelector()->visible());
+    ASSERT_TRUE(c.mapSelector()->select_win);
+    EXPECT_TRUE(c.mapSelector()->select_win->visible()) << "the maps window comes in at once";
     c.mapPage()->dispatchEvent(BMEvent(
         BMEvent::POINTS_SELECT, params(R"({"type": "exhibits-list", "id": 12, "title": "Mine"})")));
     EXPECT_TRUE(c.mapPage()->hidden()) << "the editor shows over the map page";
     EXPECT_FALSE(platform::Services::mapView()->visible());
-    EXPECT_EQ(c.mapSelector()->callsOf("showExhibits").back(),
-              R"(showExhibits({"id":12,"title":"Mine"}))");
+    ASSERT_TRUE(c.mapSelector()->exhibits_win);
+    EXPECT_EQ(c.mapSelector()->exhibits_win->getWinState(), MapSelectorWindow::INTERACTIVE);
+    auto header =
+        platform::child<platform::TextField>(*c.mapSelector()->exhibits_win, "header_mc/txt");
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->text(), "MAP: \"MINE\"");
 
     c.exhibitInfoPage()->dispatchEvent(BMEvent(BMEvent::MAP_LOADED, BMParams()));
     c.mapSelector()->dispatchEvent(BMEvent(BMEvent::INFO_CHANGED, BMParams()));

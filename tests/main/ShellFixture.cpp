@@ -174,6 +174,19 @@ void ShellFixture::prepareController(double width, double height) {
     controller_->resizeMe(width, height);
 }
 
+void ShellFixture::holdGallery(const std::string& record, std::string config) {
+    const platform::JsonValue parsed =
+        platform::JsonValue::parse(record).value_or(platform::JsonValue());
+    if (config.empty()) config = "http://127.0.0.1:8765/galleries/" + parsed["id"].asString() + "/";
+    transport.on(config,
+                 platform::FakeHttpResponse::answer(200, R"({"code":200,"data":)" + record + "}"));
+    platform::JsonValue opening = platform::JsonValue::object();
+    opening.set("id", parsed["id"]);
+    opening.set("config", config);
+    controller_->galleryHomePage()->build(opening);
+    settle();
+}
+
 void ShellFixture::show(int page) {
     controller_->scrollContent(page);
     settle();

@@ -37,6 +37,9 @@ protected:
     void prepareController(double width = 640, double height = 1136);
     // Lets running slides and bar animations end.
     void settle() { host.advance(400); }
+    // The gallery home loaded with the record (a JSON object with an `id`) from config, by
+    // default the gallery's own URL on the configured server.
+    void holdGallery(const std::string& record, std::string config = {});
     // Puts a page on screen through the navigator and lets the slide end.
     void show(int page);
 

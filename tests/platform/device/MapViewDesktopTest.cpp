@@ -7,7 +7,13 @@
 #include <vector>
 
 #include "platform/device/MapViewProjection.h"
+#include "platform/device/Services.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/net/FakeHttpTransport.h"
+#include "platform/net/HttpClient.h"
+#include "platform/pixels/PixelData.h"
+#include "platform/pixels/PngEncoder.h"
+#include "platform/storage/AppStorage.h"
 #include "platform/time/FrameLoop.h"
 
 using namespace platform;
@@ -92,6 +98,101 @@ TEST_F(MapViewDesktopTest, AHiddenViewTakesNoInput) {
     map.hide();
     host.click(320, 600);
     EXPECT_EQ(treePresses, 1);
+}
+
+TEST_F(MapViewDesktopTest, APinchZoomsSmoothlyAboutItsPointAndHeldToTheLevels) {
+    map.create({0, 226, 640, 910});
+    map.setCenter(0, 0, 3);
+    EXPECT_TRUE(map.pinch({320, 681}, std::sqrt(2.0)));
+    EXPECT_NEAR(map.camera().zoom, 3.5, 1e-9);
+    EXPECT_NEAR(map.camera().longitude, 0, 1e-9);  // about the view's centre: it stays
+    EXPECT_TRUE(map.pinch({320, 681}, 0));         // no scale: nothing moves
+    EXPECT_NEAR(map.camera().zoom, 3.5, 1e-9);
+    EXPECT_TRUE(map.pinch({320, 681}, 1e9));
+    EXPECT_EQ(map.camera().zoom, MapView::MAX_ZOOM);
+    EXPECT_FALSE(map.pinch({10, 10}, 2));  // off the view
+}
+
+TEST_F(MapViewDesktopTest, TheHostsPinchOverTheViewZoomsTheMapNotTheTree) {
+    auto shared = std::make_shared<MapViewDesktop>(host.stagePointer());
+    Services::setMapView(shared);
+    shared->create({0, 226, 640, 910});
+    shared->setCenter(0, 0, 10);
+    host.stage().setInputMode(InputMode::Gesture);
+    int treeGestures = 0;
+    host.stage().addEventListener(GestureEvent::ZOOM_UPDATE,
+                                  [&treeGestures](Event&) { ++treeGestures; });
+    host.zoom(320, 681, 4, 200, 4);
+    EXPECT_NEAR(shared->camera().zoom, 12, 1e-9);
+    EXPECT_EQ(treeGestures, 0);
+    host.zoom(320, 100, 2, 200, 4);  // above the view: the tree's gesture
+    EXPECT_EQ(treeGestures, 4);
+    Services::reset();
+}
+
+// At zoom 2, centred on (0, 0), a view over the whole 640 x 1136 stage puts tile (2, 1, 1) at
+// x 64..320, y 312..568 and tile (2, 2, 1) right of it.
+class MapViewTilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FrameLoop::instance().reset();
+        HttpClient::instance().setTransport(&fake);
+    }
+    void TearDown() override {
+        HttpClient::instance().reset();
+        FrameLoop::instance().reset();
+        std::error_code error;
+        std::filesystem::remove_all(folder, error);
+    }
+    static std::string png(std::uint32_t colour) {
+        auto bytes = PngEncoder::encode(*PixelData::create(256, 256, Transparency::Opaque, colour));
+        return {bytes.begin(), bytes.end()};
+    }
+    void settle() {
+        for (int i = 0; i < 6; ++i)
+            host.step();
+    }
+
+    FakeHttpTransport fake;
+    std::filesystem::path folder = *AppStorage::createTemporaryDirectory();
+    HeadlessHost host{640, 1136};
+    MapViewDesktop map{host.stagePointer(), {folder}};
+};
+
+TEST_F(MapViewTilesTest, TilesShowUnderTheMarkersAndAMissingTileLeavesTheGrid) {
+    fake.on("https://tiles.example/2/1/1.png", FakeHttpResponse::answer(200, png(0xFFCC2200)));
+    fake.on("https://tiles.example/2/2/1.png", FakeHttpResponse::answer(404, "no tile"));
+    FakeHttpResponse dropped;
+    dropped.ending = FakeHttpResponse::Ending::FailBeforeStatus;
+    fake.on("https://tiles.example/2/1/2.png", dropped);
+    map.setTileSource({"https://tiles.example/{z}/{x}/{y}.png", 0, 18, "Tiles: example"});
+    map.create({0, 0, 640, 1136});
+    map.setCenter(0, 0, 2);
+    const double pinLongitude = MapViewProjection::fromWorld({512 - 100, 512}, 2).longitude;
+    map.addMarker({"marker0", 0, pinLongitude, "Place", "", ""});
+    settle();
+    EXPECT_FALSE(map.tilesLoading());
+
+    const FrameSurface& frame = host.frame();
+    EXPECT_EQ(frame.pixel(120, 400), 0xFFCC2200u);  // the served tile
+    EXPECT_EQ(frame.pixel(420, 400), 0xFFEAE6DFu);  // 404: the ground of the grid
+    EXPECT_EQ(frame.pixel(120, 620), 0xFFEAE6DFu);  // dropped: the grid as well
+    EXPECT_NE(frame.pixel(220, 540), 0xFFCC2200u);  // the pin stands over the tile
+    const std::uint32_t credit = frame.pixel(636, 1132);
+    EXPECT_GT((credit >> 16) & 0xFF, 0xF0u);  // the credit's light box in the corner
+}
+
+TEST_F(MapViewTilesTest, ZoomedBeyondTheHighestLevelTheTilesAreDrawnLarger) {
+    fake.on("https://tiles.example/2/", FakeHttpResponse::answer(200, png(0xFF0044CC)));
+    map.setTileSource({"https://tiles.example/{z}/{x}/{y}.png", 0, 2, ""});
+    map.create({0, 0, 640, 1136});
+    map.setCenter(0, 0, 4);
+    settle();
+    for (const auto& request : fake.requests())
+        EXPECT_TRUE(request.url.starts_with("https://tiles.example/2/")) << request.url;
+    EXPECT_FALSE(fake.requests().empty());
+    EXPECT_EQ(host.frame().pixel(100, 100), 0xFF0044CCu);
+    EXPECT_EQ(host.frame().pixel(322, 570), 0xFF0044CCu);  // where four tiles meet, no seam
 }
 
 }  // namespace

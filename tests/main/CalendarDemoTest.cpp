@@ -1,0 +1,145 @@
+// The calendar opened through the controller against the demo server, on the virtual clock.
+#include <gtest/gtest.h>
+
+#include "main/ConfigDocument.h"
+#include "main/lx/CalendarList.h"
+#include "platform/net/Url.h"
+#include "tests/main/DetailDemoFixture.h"
+
+namespace {
+
+using platform::JsonValue;
+
+class CalendarDemo : public detaildemo::DetailDemo {
+protected:
+    CalendarList& calendar() { return *controller().calendarPage(); }
+    void openFromHome() {
+        controller().goCalendar();
+        ASSERT_TRUE(waitFor([&] { return !calendar().loading(); }));
+        settle();
+    }
+    std::vector<JsonValue> calendarRequests() {
+        std::vector<JsonValue> found;
+        for (const JsonValue& entry : logged("/"))
+            if (entry["route"].asString().rfind("calendar/", 0) == 0) found.push_back(entry);
+        return found;
+    }
+    static std::string query(const JsonValue& entry, const std::string& name) {
+        for (const JsonValue& item : entry["query"].elements())
+            if (item[0].asString() == name) return item[1].asString();
+        return "<none>";
+    }
+    void tapTab(int index) {
+        const auto points = calendar().tabs_mc->getPoints();
+        ASSERT_LT(static_cast<std::size_t>(index), points.size());
+        auto item = platform::findChild(*points[static_cast<std::size_t>(index)], "btn_btn");
+        ASSERT_TRUE(item);
+        tapPart(*item);
+    }
+};
+
+TEST_F(CalendarDemo, FromHomeTheRowsComeByOpeningDateAndARowOpensItsPageAndBackAsksNothing) {
+    openFromHome();
+    ASSERT_FALSE(calendar().cards().empty());
+    EXPECT_TRUE(calendar().tabsBuilt());
+    EXPECT_TRUE(calendar().tabs_mc->visible());
+    EXPECT_TRUE(calendar().ttitle_mc->visible());
+    double previous = -1e18;
+    for (const auto& row : calendar().cards()) {
+        if (!row->data["dateNumber"].isNumber()) continue;
+        EXPECT_GE(row->data["dateNumber"].asNumber(), previous);
+        previous = row->data["dateNumber"].asNumber();
+    }
+    EXPECT_DOUBLE_EQ(calendar().cards().front()->y(), CalendarList::FIRST_ROW_Y);
+    EXPECT_EQ(query(calendarRequests().front(), "date_filter"), "<none>")
+        << "no date filter before the first tap";
+
+    const auto row = calendar().cards().front();
+    const bool event = row->data["event"].asBool();
+    const std::size_t asked = calendarRequests().size();
+    tapPart(*row);
+    ASSERT_TRUE(waitFor([&] { return controller().hscroll() == PageId::EXHIBIT_INFO; }));
+    EXPECT_EQ(exhibit().fromPage(), PageId::CALENDAR);
+    ASSERT_TRUE(waitFor([&] { return shown(); }));
+    EXPECT_EQ(exhibit().url().find(event ? "/events/" : "/exhibits/") != std::string::npos, true)
+        << exhibit().url();
+    settle();
+    controller().backClick();
+    settle();
+    EXPECT_EQ(controller().hscroll(), PageId::CALENDAR);
+    EXPECT_EQ(calendarRequests().size(), asked) << "the list as it was";
+}
+
+TEST_F(CalendarDemo, ADateTabAsksForItsFilterAndAReopeningKeepsIt) {
+    openFromHome();
+    ASSERT_TRUE(calendar().tabsBuilt());
+    tapTab(1);
+    ASSERT_TRUE(waitFor([&] { return !calendar().loading(); }));
+    EXPECT_EQ(query(calendarRequests().back(), "date_filter"), "opening");
+    controller().backClick();
+    settle();
+    openFromHome();
+    EXPECT_EQ(query(calendarRequests().back(), "date_filter"), "opening")
+        << "the tab chosen before";
+}
+
+TEST_F(CalendarDemo, ATabTappedWhileARequestRunsReleasesItAndLoadsTheTab) {
+    openFromHome();
+    controller().backClick();
+    settle();
+    // Opening again reloads; the built tabs take taps while that request runs.
+    inject(R"({"route":"calendar/src","kind":"delay","ms":1500,"count":1})");
+    controller().goCalendar();
+    idle(20);
+    ASSERT_TRUE(calendar().loading());
+    tapTab(1);
+    ASSERT_TRUE(waitFor([&] { return !calendar().loading(); }));
+    // Long enough for the released answer to have come.
+    idle(600);
+    EXPECT_FALSE(calendar().cards().empty());
+    EXPECT_EQ(calendar().tabs_mc->id(), 1);
+    EXPECT_DOUBLE_EQ(calendar().tabs_mc->alpha(), 1);
+    const auto sent = calendarRequests();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(query(sent.back(), "date_filter"), "opening");
+    const std::size_t rows = calendar().cards().size();
+    idle(100);
+    EXPECT_EQ(calendar().cards().size(), rows) << "the released answer adds nothing";
+}
+
+TEST_F(CalendarDemo, FromAGalleryNodeTheListShowsThatGallerysCalendar) {
+    controller().topBar()->setSubMode(true);
+    const std::string src = platform::Url::replaceFirst(
+        controller().conf().child("calendar").childText("gallery-src"), "[gallery_id]", "3");
+    controller().goCalendar(ConfigDocument::newSection("calendar", "src", src));
+    ASSERT_TRUE(waitFor([&] { return !calendar().loading(); }));
+    const auto sent = calendarRequests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["path"].asString().find("/galleries/3/calendar"), 0u) << sent[0].dump();
+}
+
+TEST_F(CalendarDemo, AnEmptyAnswerFadesInTheEmptyViewAfterASixthOfASecondAndBuildsNoTabs) {
+    inject(
+        R"({"route":"calendar/src","kind":"body","body":{"exhibitions":{"data":[]},"events":{"data":[]}},"count":1})");
+    controller().goCalendar();
+    ASSERT_TRUE(waitFor([&] { return !calendar().loading(); }));
+    ASSERT_TRUE(calendar().emptyView());
+    EXPECT_DOUBLE_EQ(calendar().emptyView()->alpha(), 0);
+    host.advance(120);
+    EXPECT_DOUBLE_EQ(calendar().emptyView()->alpha(), 0) << "still waiting";
+    host.advance(300);
+    EXPECT_DOUBLE_EQ(calendar().emptyView()->alpha(), 1);
+    EXPECT_FALSE(calendar().tabsBuilt());
+    EXPECT_FALSE(calendar().tabs_mc->visible());
+}
+
+TEST_F(CalendarDemo, AnAnswerWith500ShowsNoRowsAndNoEmptyView) {
+    inject(R"({"route":"calendar/src","kind":"status","status":500,"count":1})");
+    controller().goCalendar();
+    ASSERT_TRUE(waitFor([&] { return !calendar().loading(); }));
+    host.advance(500);
+    EXPECT_TRUE(calendar().cards().empty());
+    EXPECT_DOUBLE_EQ(calendar().emptyView()->alpha(), 0);
+}
+
+}  // namespace
