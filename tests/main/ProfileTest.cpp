@@ -158,8 +158,9 @@ TEST_P(ProfileButtons, EachListButtonReportsItsList) {
     page->btnClick(GetParam().button);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].string("type").value_or(""), GetParam().type);
-    if (*GetParam().listType)
+    if (*GetParam().listType) {
         EXPECT_EQ(reports[0].string("listType").value_or(""), GetParam().listType);
+    }
     if (*GetParam().path) {
         EXPECT_EQ(reports[0].node("path").name(), GetParam().path);
         EXPECT_FALSE(reports[0].node("path").childText("src").empty());
