@@ -69,7 +69,9 @@ void MultilineInput::setInputHeight(int height) {
 
 void MultilineInput::build() {
     if (!input_txt || !input_mc || ntxt) return;
-    const unsigned lines = static_cast<unsigned>(std::max(0, input_txt->bottomScrollV()) + 4);
+    // As many lines as the drawn field shows: a taller native field would cover the send
+    // button, which then could not be tapped while the user types.
+    const unsigned lines = static_cast<unsigned>(std::max(1, input_txt->bottomScrollV()));
     ntxt = std::make_shared<NativeText>(lines);
     addChild(ntxt);
     fieldWidth_ = input_txt->width();
@@ -114,6 +116,8 @@ void MultilineInput::init(double scale) {
 
 void MultilineInput::openField() {
     if (!ntxt) return;
+    // The box may have moved since it was built (a panel that slides up).
+    placeNativeField();
     ntxt->field().setVisible(true);
     if (input_txt) input_txt->setVisible(false);
     ntxt->assignFocus();
@@ -231,6 +235,12 @@ void MultilineInput::send() {
     request.variables.set(_messageParamName, input_txt ? input_txt->text() : std::string());
 
     dispatchReport(BMEvent::SENDING_DATA);
+    if (_dataPath.empty()) {
+        // No URL to send to: refused at once, the text kept.
+        enable();
+        dispatchReport(BMEvent::SENDING_DATA_ERROR);
+        return;
+    }
     _dataStatus.clear();
     _dataLoader = platform::HttpLoader::create();
     _dataLoader->onStatus(

@@ -5,8 +5,21 @@
 
 #include "main/lx/ObjectsList.h"
 
-// The list of the user's inquiries; for now the generic list.
+// The user's inquiries about artworks, one row each: a tap opens or closes a row (the rows
+// below move with it); a tap on an open row's view part reports the row, which opens the
+// artwork.
 class MyInquiriesList : public ObjectsList {
 public:
     MyInquiriesList();
+    void onDesignBuilt() override;
+    void init(double width, double height, double visibleHeight, double scale) override;
+
+    std::shared_ptr<platform::DisplayObject> header_mc;
+    std::shared_ptr<platform::DisplayObject> footer_mc;
+
+protected:
+    void mUp(platform::PointerEvent* event) override;
+
+private:
+    void restackFrom(std::size_t index);
 };

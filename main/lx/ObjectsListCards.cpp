@@ -134,10 +134,10 @@ void ObjectsList::writeTexts(ListPoint& card, const JsonValue& record) {
     if (type == WORKS || type == MY_WORKS) return;
     if (type == MY_INQUIRIES) {
         if (auto* inquiry = dynamic_cast<InquiryListPoint*>(&card)) {
-            inquiry->setTitle(record["artwork_title"].asString());
-            inquiry->setDate(record["updated_at"].asString());
-            inquiry->setMessage(record["message"].asString());
-            inquiry->setState(record["status"].asString());
+            inquiry->setTitle(record["artwork_title"]);
+            inquiry->setDate(record["updated_at"]);
+            inquiry->setMessage(record["message"]);
+            inquiry->setState(record["status"]);
         }
         return;
     }

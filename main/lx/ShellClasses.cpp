@@ -22,6 +22,7 @@
 #include "main/lx/MyInquiriesList.h"
 #include "main/lx/MyTourList.h"
 #include "main/lx/TourInfo.h"
+#include "main/lx/TourRequestWin.h"
 #include "platform/design/DesignLibrary.h"
 #include "ui/BMDynamicSprite.h"
 
@@ -38,12 +39,6 @@ const std::vector<Binding>& standIns() {
                                                   {"Home2", true},
                                                   {"ObjectsListWithTabs", true},
                                                   {"ObjectsList", true},
-                                                  {"Notes", true},
-                                                  {"Tours", true},
-                                                  {"NotesList", true},
-                                                  {"MyTourList", true},
-                                                  {"MyInquiriesList", true},
-                                                  {"TourRequest", true},
                                                   {"ArthuntData", true},
                                                   {"WelcomeLX", false},
                                                   {"BottomLX", false},
@@ -109,6 +104,7 @@ void ShellClasses::registerAll(platform::DesignLibrary& library) {
     bind<MyTourList>(library, "MyTourList");
     bind<MyInquiriesList>(library, "MyInquiriesList");
     bind<TourRequest>(library, "TourRequest");
+    bind<TourRequestWin>(library, "TourRequestWin");
     bind<ArthuntData>(library, "ArthuntData");
     bind<ArthuntRedeem>(library, "ArthuntRedeem");
     bind<WelcomeLX>(library, "WelcomeLX");

@@ -200,7 +200,9 @@ void WorkInfo::listLoaded(const std::string& body) {
     if (gallery_mc) gallery_mc->setVisible(galleryShown);
     if (galleryShown) setGalleryLabel(gallery["title"].asString(), true, WORK_GALLERY_MAX_WIDTH);
     if (notes_mc) {
-        if (sourceConf.has("interested-path")) notes_mc->setPath(actionUrl("interested-path"));
+        // Without a URL of its own the panel sends nowhere, never to the artwork before.
+        notes_mc->setPath(sourceConf.has("interested-path") ? actionUrl("interested-path")
+                                                            : std::string());
         notes_mc->reset();
         notes_mc->setWorkName(upper(title));
         notes_mc->setAuthor("BY " + upper(artist));

@@ -11,6 +11,7 @@
 #include "platform/device/Services.h"
 #include "platform/device/TextInputHeadless.h"
 #include "platform/net/HttpClient.h"
+#include "platform/pixels/WorkerPool.h"
 #include "platform/render/PictureCompare.h"
 
 namespace platform {
@@ -29,6 +30,8 @@ constexpr int kThrowMoves = 4;
 constexpr double kLongestStepMs = 250;
 // The longest a snapshot waits for the map tiles on their way.
 constexpr double kTileSettleMs = 5000;
+// The longest a frame waits for the picture workers (real time).
+constexpr int kPictureSettleMs = 3000;
 
 std::optional<int> keyCode(const std::string& name) {
     static const std::map<std::string, int> codes = {
@@ -146,6 +149,9 @@ bool ScriptRunner::passTime(double ms, const std::function<bool()>& until) {
                 std::chrono::duration<double, std::milli>(RealClock::now() - lastStep).count();
             step = std::clamp(took, HeadlessHost::FRAME_MS, kLongestStepMs);
         }
+        // Pictures decoded on the workers arrive at the next frame; waiting for them here keeps a
+        // loaded machine from showing a journey a frame without its pictures.
+        WorkerPool::pictures().waitIdle(kPictureSettleMs);
         lastStep = RealClock::now();
         host_.advance(std::min(left, step));
         deliverPhoto();
@@ -247,6 +253,8 @@ std::optional<std::string> ScriptRunner::tap(double x, double y) {
             }
         }
     }
+    // As on a phone or a desktop, a tap elsewhere closes the keyboard and still reaches the tree.
+    if (auto* focused = dynamic_cast<TextInputHeadless*>(TextInput::focused())) focused->blur();
     host_.pointerDown(x, y);
     passTime(kTapHoldMs);
     host_.pointerUp(x, y);
@@ -262,7 +270,16 @@ std::optional<std::string> ScriptRunner::tapText(const std::string& text) {
     for (bool exact : {true, false}) {
         for (auto it = texts.rbegin(); it != texts.rend(); ++it) {
             if (it->source != VisibleText::Source::DialogButton || !matches(*it, exact)) continue;
-            services_.dialogs->press(it->button);
+            if (services_.dialogs->alerts().empty() && services_.dialogs->datePicker()) {
+                // The picker's buttons: cancel, or accept the day it shows.
+                if (it->button == 0) {
+                    services_.dialogs->cancelPicker();
+                } else {
+                    services_.dialogs->pickDate(services_.dialogs->datePicker()->selection);
+                }
+            } else {
+                services_.dialogs->press(it->button);
+            }
             passTime(HeadlessHost::FRAME_MS);
             return std::nullopt;
         }

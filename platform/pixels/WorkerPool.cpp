@@ -1,6 +1,7 @@
 #include "platform/pixels/WorkerPool.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace platform {
 
@@ -42,9 +43,21 @@ void WorkerPool::run() {
             if (stopping_) return;
             job = std::move(jobs_.front());
             jobs_.pop_front();
+            ++running_;
         }
         job();
+        {
+            std::lock_guard lock(mutex_);
+            --running_;
+        }
+        idle_.notify_all();
     }
+}
+
+bool WorkerPool::waitIdle(int timeoutMs) {
+    std::unique_lock lock(mutex_);
+    return idle_.wait_for(lock, std::chrono::milliseconds(std::max(timeoutMs, 0)),
+                          [this] { return jobs_.empty() && running_ == 0; });
 }
 
 }  // namespace platform

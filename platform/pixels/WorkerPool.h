@@ -23,6 +23,9 @@ public:
     static WorkerPool& pictures();
 
     void post(std::function<void()> job);
+    // Blocks until no job is queued or running, at most `timeoutMs`; true when idle. Scripted
+    // runs call it before each frame, so a picture's arrival does not depend on machine load.
+    bool waitIdle(int timeoutMs);
     unsigned threadCount() const { return static_cast<unsigned>(threads_.size()); }
 
 private:
@@ -30,6 +33,8 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable idle_;
+    unsigned running_ = 0;
     std::deque<std::function<void()>> jobs_;
     bool stopping_ = false;
     std::vector<std::thread> threads_;

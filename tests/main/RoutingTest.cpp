@@ -15,7 +15,9 @@
 #include "main/lx/GalleryInfo.h"
 #include "main/lx/GuestbookWin.h"
 #include "main/lx/MapSelector.h"
+#include "main/lx/Notes.h"
 #include "main/lx/PageId.h"
+#include "main/lx/Tours.h"
 #include "platform/design/DesignChild.h"
 #include "platform/device/HeadlessAnalytics.h"
 #include "platform/device/HeadlessUrlOpener.h"
@@ -82,6 +84,17 @@ protected:
                 } else {
                     EXPECT_EQ("build(<" + info->configuration().name() + ">)", route.call);
                 }
+            } else if (auto* tours = dynamic_cast<Tours*>(target.get());
+                       tours && !route.call.empty()) {
+                EXPECT_TRUE(tours->isBuilt());
+                EXPECT_EQ("build(" + tours->server() + ",<" + tours->section().name() + ">)",
+                          route.call);
+            } else if (auto* notes = dynamic_cast<Notes*>(target.get());
+                       notes && !route.call.empty()) {
+                // The note editor holds the record and the section it was built with.
+                EXPECT_EQ(
+                    "buildNotes(" + notes->source().dump() + ",<" + notes->section().name() + ">)",
+                    route.call);
             } else if (auto* detail = dynamic_cast<ExhibitInfo*>(target.get());
                        detail && !route.call.empty()) {
                 // A detail page holds the record URL it was built with.
@@ -494,7 +507,7 @@ TEST_F(Routing, ProfileCalendarMapMoreAndNearGalleries) {
          "build(<profile>,my-tour,top-align)"},
         {"profile: notes", profile, pointSelect,
          REPORT(R"({"type": "notes-requires", "listType": "notes-type"})"), PageId::NOTES_LIST,
-         PageId::HOME, "setListType(notes-type)"},
+         PageId::HOME, "build(<notes-list>,,top-align)"},
         {"profile: inquiries", profile, pointSelect,
          REPORT(R"({"type": "notes-requires", "listType": "requires-type"})"), PageId::MY_INQUIRIES,
          PageId::HOME, "build(<my-inquiries>,my-inquiries,top-align)"},
@@ -655,8 +668,8 @@ TEST_F(Routing, TopBarAndFormReports) {
                 params(R"({"code": "request-tour", "tourID": 3, "tourName": "Old town"})")));
     settle();
     EXPECT_EQ(c.hscroll(), PageId::TOUR_REQUEST);
-    EXPECT_EQ(c.tourRequestPage()->callsOf("build").back(),
-              "build(3,Old town,http://127.0.0.1:8765,<tours>)");
+    EXPECT_EQ(c.tourRequestPage()->tourId(), 3);
+    EXPECT_EQ(c.tourRequestPage()->tourName(), "Old town");
     c.tourRequestPage()->dispatchEvent(BMEvent(BMEvent::STEPS_COMPLETED, BMParams()));
     settle();
     EXPECT_EQ(c.hscroll(), PageId::TOURS);

@@ -453,12 +453,15 @@ TEST_F(WorkPage, AnsweredQuestionsOpenTheInquiryPanelDirectlyAndHidingClosesIt) 
     auto page = showing();
     tapPart(*page->btn4);
     EXPECT_TRUE(page->notes_mc->isOpen());
+    host.advance(300);
     EXPECT_DOUBLE_EQ(page->notes_mc->y(), page->notes_mc->startY());
     EXPECT_EQ(views->take(), "") << "no flow shown";
     ASSERT_TRUE(page->notes_mc->input_mc);
     page->hideMe();
     EXPECT_FALSE(page->notes_mc->isOpen());
+    host.advance(300);
     EXPECT_DOUBLE_EQ(page->notes_mc->y(), 1136);
+    EXPECT_FALSE(page->notes_mc->visible());
 }
 
 TEST_F(WorkPage, DrawsTheLikedPageItsDescriptionAndTheInquiryPanel) {
