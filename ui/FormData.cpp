@@ -110,7 +110,7 @@ FormData::Bytes FormData::body() const {
     write(body, boundary_);
     if (parts_.empty()) {
         // No parts: the closing delimiter alone, rather than an opening with nothing after it.
-        write(body, "--");
+        write(body, "--\r\n");
         return body;
     }
     write(body, "\r\n");

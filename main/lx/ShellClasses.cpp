@@ -38,10 +38,11 @@ struct Binding {
 };
 
 const std::vector<Binding>& standIns() {
-    static const std::vector<Binding> bindings = {
-        {"RegisterSteps", true}, {"Home2", true},   {"ObjectsListWithTabs", true},
-        {"ObjectsList", true},   {"Profile", true}, {"RightMenu", false},
-        {"OnBoarding", true}};
+    static const std::vector<Binding> bindings = {{"RegisterSteps", true},
+                                                  {"Home2", true},
+                                                  {"ObjectsListWithTabs", true},
+                                                  {"ObjectsList", true},
+                                                  {"RightMenu", false}};
     return bindings;
 }
 

@@ -67,6 +67,8 @@ TEST_F(PhotoDemo, AShippedPhotoIsFoundAndTheTapOpensTheRecognisedArtwork) {
     EXPECT_EQ(controller().hscroll(), PageId::WORK_INFO);
     EXPECT_EQ(controller().topBar()->titleNumber(), 26);
     EXPECT_EQ(logged("/artworks/by-image/").size(), 1u);
+    // An artwork of the art hunt brings its progress window over the page.
+    controller().arthuntWindows()->closeWindows();
     // Like goes by the id of the record loaded, not by the image's.
     tapPart(*work().btn2);
     ASSERT_TRUE(waitFor([&] { return !work().likeBusy(); }));

@@ -52,6 +52,8 @@ protected:
         controller().goWorkInfoByID(JsonValue(id));
         ASSERT_TRUE(waitFor([&] { return !work().name_txt->text().empty() && !work().loading(); }));
         settle();
+        // An artwork of the art hunt brings its progress window over the page.
+        controller().arthuntWindows()->closeWindows();
     }
     static platform::TextInputHeadless& keys(NativeText* input) {
         return dynamic_cast<platform::TextInputHeadless&>(input->field());
