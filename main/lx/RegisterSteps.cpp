@@ -61,6 +61,7 @@ void RegisterSteps::onDesignBuilt() {
     back_mc = platform::findChild(*this, "back_mc");
     title_mc = platform::findChild(*this, "title_mc");
     quizzes_mc = platform::child<Quizzes>(*this, "quizzes_mc");
+    flow_mc = platform::child<IntroFlow>(*this, "flow_mc");
     if (back_mc && back_mc->height() > 0) artHeight_ = back_mc->height();
     makeFields();
     if (title_mc) titleRatio_ = title_mc->y() / artHeight_;
@@ -91,6 +92,7 @@ void RegisterSteps::onDesignBuilt() {
     raise(title_mc);
     raise(hit_mc);
     raise(quizzes_mc);
+    raise(flow_mc);
     raise(scroll_mc);
     for (const auto& [name, found] : buttons_)
         raise(found);
@@ -110,6 +112,7 @@ void RegisterSteps::onDesignBuilt() {
         buttonTaps_.push_back(std::move(tap));
     }
     if (quizzes_mc) quizzes_mc->hideMe();
+    if (flow_mc) flow_mc->setVisible(false);
     setPhase(REGISTER_PHASE);
     if (IndexLX::LOCAL_MODE) fillTestValues();
 }
@@ -222,6 +225,7 @@ void RegisterSteps::setPhase(const std::string& phase) {
     phase_ = phase;
     hideMovies();
     if (phase != QUIZ_PHASE && quizzes_mc) quizzes_mc->hideMe();
+    if (phase != FLOW_PHASE && flow_mc) flow_mc->setVisible(false);
     const auto parts = getCurrentMovies();
     for (std::size_t k = 0; k < parts.size(); ++k) {
         const auto& part = parts[k];
@@ -290,6 +294,7 @@ void RegisterSteps::init(double width, double realHeight, double height, double 
     realHeight_ = realHeight;
     height_ = height;
     scale_ = scale;
+    if (flow_mc) flow_mc->init(width, realHeight, height, scale);
     const std::string phase = phase_;
     phase_ = LOGIN_PHASE;
     hideMovies();

@@ -9,6 +9,7 @@
 
 #include "main/BMParams.h"
 #include "main/ScrollableMovie.h"
+#include "main/lx/IntroFlow.h"
 #include "main/lx/LoginAnswer.h"
 #include "main/lx/Quizzes.h"
 #include "platform/data/JsonValue.h"
@@ -110,6 +111,7 @@ public:
     std::shared_ptr<platform::DisplayObject> holder(int id) const;
     std::shared_ptr<platform::Button> button(const std::string& name) const;
     const std::shared_ptr<Quizzes>& quizzes() const { return quizzes_mc; }
+    const std::shared_ptr<IntroFlow>& flow() const { return flow_mc; }
     bool blocked() const { return block_ && block_->visible(); }
     bool requestRunning() const { return loader_ != nullptr; }
     bool dataRequestRunning() const { return dataLoader_ != nullptr; }
@@ -173,6 +175,8 @@ private:
     void dataError();
     void quizLoaded(const std::optional<platform::JsonValue>& record);
     void quizzesCompleted(const platform::JsonValue& answers);
+    void flowCompleted();
+    void showQuizzes();
     void completeSteps();
     void removeLoader();
     void removeDataLoader();
@@ -199,6 +203,8 @@ private:
     std::shared_ptr<platform::DisplayObject> back_mc;
     std::shared_ptr<platform::DisplayObject> title_mc;
     std::shared_ptr<Quizzes> quizzes_mc;
+    std::shared_ptr<IntroFlow> flow_mc;
+    bool flowListened_ = false;
     std::vector<std::pair<std::string, std::shared_ptr<platform::Button>>> buttons_;
     std::vector<std::unique_ptr<TapHandler>> buttonTaps_;
     std::shared_ptr<platform::Shape> block_;

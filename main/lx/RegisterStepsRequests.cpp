@@ -287,6 +287,33 @@ void RegisterSteps::quizLoaded(const std::optional<JsonValue>& answer) {
         completeSteps();
         return;
     }
+    quizzes_mc->build(userName_, record, section_.childText("images-root"));
+    if (!flow_mc) {
+        showQuizzes();
+        return;
+    }
+    setPhase(FLOW_PHASE);
+    if (!flowListened_) {
+        flowListened_ = true;
+        flow_mc->init(width_, realHeight_, height_, scale_);
+        flow_mc->addEventListener(BMEvent::STEPS_COMPLETED,
+                                  [this](platform::Event&) { flowCompleted(); });
+        flow_mc->addEventListener(BMEvent::POINTS_SELECTED, [this](platform::Event& event) {
+            if (auto* report = dynamic_cast<BMEvent*>(&event))
+                dispatchReport(BMEvent::POINTS_SELECTED, report->params);
+        });
+    }
+    // Built for every accepted sign-in, so a second new user meets their own greeting.
+    flow_mc->build(userName_, section_.child("flow"));
+    flow_mc->showMe();
+}
+
+void RegisterSteps::flowCompleted() {
+    if (flow_mc) flow_mc->setVisible(false);
+    showQuizzes();
+}
+
+void RegisterSteps::showQuizzes() {
     setPhase(QUIZ_PHASE);
     if (!quizListened_) {
         quizListened_ = true;
@@ -295,7 +322,6 @@ void RegisterSteps::quizLoaded(const std::optional<JsonValue>& answer) {
                 quizzesCompleted(report->params.json("answers"));
         });
     }
-    quizzes_mc->build(userName_, record, section_.childText("images-root"));
     quizzes_mc->showMe();
 }
 

@@ -41,10 +41,8 @@ const std::vector<Binding>& standIns() {
                                                   {"Home2", true},
                                                   {"ObjectsListWithTabs", true},
                                                   {"ObjectsList", true},
-                                                  {"Profile", true},
                                                   {"BottomLX", false},
-                                                  {"RightMenu", false},
-                                                  {"OnBoarding", true}};
+                                                  {"RightMenu", false}};
     return bindings;
 }
 

@@ -120,6 +120,44 @@ bool AccountFixture::waitFor(const std::function<bool()>& done, int frames) {
     return done();
 }
 
+bool AccountFixture::passIntroFlow() {
+    auto inPhase = [this](const char* phase) { return page().phase() == phase; };
+    if (!waitFor([&] {
+            return inPhase(RegisterSteps::FLOW_PHASE) || inPhase(RegisterSteps::QUIZ_PHASE);
+        }))
+        return false;
+    if (inPhase(RegisterSteps::FLOW_PHASE)) {
+        auto flow = page().flow();
+        // Parts are found at any depth: the pop-ups keep their buttons in their window.
+        std::function<std::shared_ptr<platform::DisplayObject>(const platform::DisplayObject&,
+                                                               const std::string&)>
+            find = [&find](const platform::DisplayObject& holder, const std::string& name) {
+                if (auto direct = platform::findChild(holder, name)) return direct;
+                std::shared_ptr<platform::DisplayObject> found;
+                if (const auto* box = dynamic_cast<const platform::Container*>(&holder))
+                    for (const auto& child : box->children())
+                        if (!found) found = find(*child, name);
+                return found;
+            };
+        auto press = [&](const platform::DisplayObject& holder, const char* name) {
+            if (auto part = find(holder, name)) tap(*part);
+        };
+        host.advance(600);
+        press(*flow->greeting(), "start_btn");
+        host.advance(600);
+        press(*flow->explanation(), "close_btn");
+        for (const auto& phone : flow->phones()) {
+            host.advance(900);
+            press(*flow->popup(), "close_btn");
+            host.advance(400);
+            press(*phone, "next_btn");
+        }
+        host.advance(600);
+        press(*flow->avatarPage(), "next_btn");
+    }
+    return waitFor([&] { return inPhase(RegisterSteps::QUIZ_PHASE); });
+}
+
 void AccountFixture::logIn(const std::string& email, const std::string& password) {
     if (page().phase() != RegisterSteps::LOGIN_PHASE) {
         tapButton("login_btn");

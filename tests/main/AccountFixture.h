@@ -43,6 +43,9 @@ protected:
     // Frames on the virtual clock (16 ms each) while the server answers on the real one.
     bool waitFor(const std::function<bool()>& done, int frames = 2000);
     void logIn(const std::string& email, const std::string& password);
+    // After a first sign-in: taps through the introduction flow (greeting, pop-ups, phone
+    // pages, avatar page without a photo) until the questionnaire shows.
+    bool passIntroFlow();
 
     // The demo's control interface.
     void inject(const std::string& json);

@@ -39,6 +39,7 @@ protected:
     }
     // Answers the demo's three questions and finishes.
     void answerQuestionnaire() {
+        ASSERT_TRUE(passIntroFlow());
         auto quizzes = page().quizzes();
         ASSERT_TRUE(waitFor([&] { return quizzes->visible() && quizzes->nextLive(); }));
         tap(*quizzes->nextButton());
@@ -98,7 +99,7 @@ TEST_F(AccountScenario, AnnLogsInAndLandsOnHomeWithoutTheQuestionnaire) {
 TEST_F(AccountScenario, SamAnswersTheQuestionnaireFirst) {
     openAccount();
     logIn(kSam, kSamPassword);
-    ASSERT_TRUE(waitFor([&] { return page().phase() == RegisterSteps::QUIZ_PHASE; }));
+    ASSERT_TRUE(passIntroFlow());
     EXPECT_TRUE(services.dialogs->shownProgress().front().id == 202);
     auto welcome = page().quizzes()->welcomeText();
     EXPECT_NE(welcome->text().find("Sam Ortiz"), std::string::npos) << welcome->text();
@@ -119,7 +120,7 @@ TEST_F(AccountScenario, ARegistrationGoesThroughTheQuestionnaire) {
     typeInto(4, "sketchbook");
     typeInto(5, "sketch book");
     tapButton("regSubmit_btn");
-    ASSERT_TRUE(waitFor([&] { return page().phase() == RegisterSteps::QUIZ_PHASE; }));
+    ASSERT_TRUE(passIntroFlow());
     EXPECT_EQ(IndexLX::USER_NAME, "Noor Vance");
     answerQuestionnaire();
     ASSERT_TRUE(onHome());

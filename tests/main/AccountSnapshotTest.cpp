@@ -52,6 +52,7 @@ TEST_F(AccountSnapshot, TheThreeForms) {
 TEST_F(AccountSnapshot, TheQuestionnaireFromWelcomeToAPictureQuestion) {
     openAccount(Peer::Demo);
     logIn("sam@example.org", "gallery43");
+    ASSERT_TRUE(passIntroFlow());
     ASSERT_TRUE(waitFor([&] { return page().quizzes()->visible(); }));
     auto quizzes = page().quizzes();
     host.advance(900);

@@ -104,6 +104,8 @@ TEST_F(Commands, LogOutClearsTheLoginStateAndLogInDoesNot) {
     settle();
     controller().homePage()->buildHome(config().child("home"));
     ASSERT_TRUE(controller().homePage()->isBuilt());
+    controller().profilePage()->build(config().child("profile"), "profile");
+    ASSERT_TRUE(controller().profilePage()->isBuilt());
     menu("log-out");
     settle();
     EXPECT_EQ(IndexLX::TOKEN, "");
@@ -112,7 +114,7 @@ TEST_F(Commands, LogOutClearsTheLoginStateAndLogInDoesNot) {
     EXPECT_EQ(controller().registerPage()->token(), "");
     EXPECT_FALSE(controller().homePage()->isBuilt()) << "Home was reset";
     EXPECT_FALSE(controller().homePage()->wasLaunched());
-    EXPECT_EQ(controller().profilePage()->callsOf("reset").size(), 1u);
+    EXPECT_FALSE(controller().profilePage()->isBuilt()) << "the profile was reset";
 }
 
 TEST_F(Commands, ACodeDuringASlideIsDroppedAndWorksAfterIt) {

@@ -117,15 +117,22 @@ TEST_F(ControllerOpeners, GalleryInformationIsUnpaidFromTheProfileMyGalleriesAnd
 
 TEST_F(ControllerOpeners, TheProfileByBackKeepsItsContentButIsStillCountedAndRecordsItsOrigin) {
     MainLX& c = controller();
+    auto profileLoads = [this] {
+        std::size_t count = 0;
+        for (const auto& exchange : transport.requests())
+            if (exchange.url.find("/profile/") != std::string::npos) ++count;
+        return count;
+    };
     c.goProfile();
     settle();
-    EXPECT_EQ(c.profilePage()->callsOf("build").size(), 1u);
+    EXPECT_TRUE(c.profilePage()->isBuilt());
+    EXPECT_EQ(profileLoads(), 1u);
     c.goMyWorks();
     settle();
     services.analytics->clear();
     c.goProfile(Direction::Back);
     settle();
-    EXPECT_EQ(c.profilePage()->callsOf("build").size(), 1u);
+    EXPECT_EQ(profileLoads(), 1u) << "the profile is not loaded again";
     EXPECT_EQ(c.profilePage()->fromPage(), PageId::MY_WORKS);
     ASSERT_EQ(services.analytics->calls().size(), 1u);
     EXPECT_EQ(services.analytics->calls()[0].text, "profile-page-visit");

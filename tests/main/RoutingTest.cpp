@@ -259,7 +259,7 @@ TEST_F(Routing, GalleryHomeTilesPanelAndSubMenu) {
         {"sub-menu gallery info", top, pointSelect, REPORT(R"({"id": "5-2"})"),
          PageId::GALLERY_INFO, PageId::HOME, "build(<gallery-info>)", opened},
         {"profile, signed in", ghome, pointSelect, REPORT(R"({"id": "7"})"), PageId::PROFILE,
-         PageId::HOME, "build(<profile>,profile)", signIn},
+         PageId::HOME, "build(<profile>,profile,top-align)", signIn},
         {"log out", ghome, pointSelect, REPORT(R"({"id": "8"})"), PageId::REGISTER, kAny, ""},
         {"log in", ghome, pointSelect, REPORT(R"({"id": "9"})"), PageId::REGISTER, kAny, ""},
         {"search", ghome, pointSelect, REPORT(R"({"id": "11"})"), PageId::SEARCH, PageId::HOME, ""},

@@ -91,7 +91,7 @@ TEST_F(Startup, ALaterLaunchLandsOnHomeAsAGuestAfterHalfASecondOfSplash) {
     EXPECT_TRUE(MainLX::SKIP_INTRO);
     EXPECT_EQ(controller().registerPage()->section().name(), "register");
     EXPECT_TRUE(controller().homePage()->wasLaunched());
-    EXPECT_TRUE(controller().onboarding()->callsOf("showMe").empty());
+    EXPECT_FALSE(controller().onboarding()->visible()) << "a later launch never shows the carousel";
     // Home's look of the top bar: no title, avatar in the centre, the plus button.
     EXPECT_EQ(controller().topBar()->titleNumber(), -1);
     EXPECT_TRUE(controller().topBar()->avatarOn());
@@ -130,7 +130,7 @@ TEST_F(Startup, TheFirstLaunchOfAVersionShowsTheCarouselThenHomeAsAGuest) {
     carousel->skip();
     EXPECT_FALSE(c.onboarding()) << "the carousel is dropped after use";
     EXPECT_EQ(carousel->parent(), nullptr);
-    EXPECT_EQ(carousel->calls().back(), "hideMe(0)");
+    EXPECT_EQ(carousel->strip()->numChildren(), 0u) << "destroyed: no slide stays on the strip";
     settle();
     EXPECT_EQ(c.hscroll(), PageId::HOME);
     EXPECT_TRUE(c.topBar()->visible());

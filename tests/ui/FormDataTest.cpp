@@ -180,7 +180,7 @@ TEST_F(FormDataTest, NumbersTravelAsDecimalText) {
 
 TEST_F(FormDataTest, NoPartsGivesTheClosingDelimiterAlone) {
     FormData form;
-    EXPECT_EQ(asText(form.body()), "--" + form.boundary() + "--");
+    EXPECT_EQ(asText(form.body()), "--" + form.boundary() + "--\r\n");
 }
 
 }  // namespace

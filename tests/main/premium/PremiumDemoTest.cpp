@@ -14,6 +14,7 @@
 #include "platform/data/XmlDocument.h"
 #include "platform/device/HeadlessServices.h"
 #include "platform/device/Services.h"
+#include "platform/display/Shape.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/Url.h"
@@ -155,6 +156,82 @@ TEST_F(PremiumDemoTest, ASecondUserLoggingInWhileTheFirstLoadIsDelayedGetsOwnQue
     }
     EXPECT_FALSE(gate->checkQuestionsAnswered()) << "the first user's answer is never judged";
     ASSERT_NE(gate->tree(), nullptr);
+}
+
+struct GateFault {
+    const char* name;
+    // Injected before the step it hits.
+    const char* fault;
+    bool onClosing;
+    const char* views;
+};
+
+class PremiumDemoFaults : public PremiumDemoTest, public ::testing::WithParamInterface<GateFault> {
+protected:
+    void inject(const std::string& fault) {
+        auto answer = control().Post("/__demo/inject", fault, "application/json");
+        ASSERT_TRUE(answer && answer->status == 200) << fault;
+    }
+};
+
+TEST_P(PremiumDemoFaults, AFailedStepGivesTheSameStepBack) {
+    const GateFault& row = GetParam();
+    startLoad(logIn("ann@example.org", "gallery42"));
+    gate->flowCompleted();
+    if (!row.onClosing) {
+        inject(row.fault);
+        answer(1, 12);
+        EXPECT_EQ(views->take(), row.views);
+        answer(1, 12);
+        EXPECT_EQ(views->take(), "question 101") << "the next tap goes on";
+        return;
+    }
+    answer(1, 12);
+    answer(101, 1011);
+    answer(2, 21);
+    answer(3, 31);
+    views->take();
+    inject(row.fault);
+    gate->fixAnsweres();
+    settle();
+    EXPECT_EQ(views->take(), row.views);
+    EXPECT_EQ(deferred->calls, "");
+    gate->fixAnsweres();
+    settle();
+    EXPECT_EQ(views->take(), "busy, hide") << "one closing request per tap, the next one passes";
+    EXPECT_EQ(deferred->calls, "openNotes;steps-completed;");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Switches, PremiumDemoFaults,
+    ::testing::Values(
+        GateFault{"AnswerRefused422",
+                  R"({"route":"purchases/set-answer","kind":"status","status":422,"count":1})",
+                  false, "question 1, reset"},
+        GateFault{"AnswerNotJson", R"({"route":"purchases/set-answer","kind":"notjson","count":1})",
+                  false, "question 1, reset"},
+        GateFault{"AnswerDropped", R"({"route":"purchases/set-answer","kind":"drop","count":1})",
+                  false, "question 1, reset"},
+        GateFault{"ClosingAnsweredEmptyObject",
+                  R"({"route":"purchases/fix-answers","kind":"body","body":{},"count":1})", true,
+                  "busy, finishBack"},
+        GateFault{"ClosingRefused422",
+                  R"({"route":"purchases/fix-answers","kind":"status","status":422,"count":1})",
+                  true, "busy, finishBack"},
+        GateFault{"ClosingDropped", R"({"route":"purchases/fix-answers","kind":"drop","count":1})",
+                  true, "busy, finishBack"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PremiumDemoTest, ADroppedQuestionsLoadKeepsTheButtonsDim) {
+    auto button = std::make_shared<platform::Shape>();
+    gate->addLoadingListener(button);
+    // Until cleared: a GET on a kept connection that the server closed may be sent again.
+    control().Post("/__demo/inject", R"({"route":"purchases/get-questions","kind":"drop"})",
+                   "application/json");
+    startLoad(logIn("ann@example.org", "gallery42"));
+    EXPECT_FALSE(gate->firstLoadingCompleted());
+    EXPECT_DOUBLE_EQ(button->alpha(), 0.5);
+    EXPECT_FALSE(button->touchable());
 }
 
 }  // namespace
