@@ -113,6 +113,7 @@ WindowHost::WindowHost(int width, int height, const std::string& title, double s
 WindowHost::~WindowHost() {
     // The drawn backends and the clipboard need this window's stage and video: they go first.
     if (servicesInstalled_) DesktopServices::uninstall();
+    picker_.reset();
     notice_.reset();
     if (texture_) SDL_DestroyTexture(texture_);
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
@@ -129,6 +130,11 @@ InstanceChannel::Role WindowHost::installServices(const DeviceSettings& settings
     hooks.clipboardReader = clipboardReader();
     hooks.clipboardWriter = clipboardWriter();
     hooks.notice = noticeHook();
+    // A configured picture or folder keeps scripted runs free of the picker.
+    if (!settings.photoFile && !settings.photoFolder) {
+        picker_ = std::make_unique<FilePickerDesktop>(stage_);
+        hooks.chooser = picker_->chooser();
+    }
     const auto role = DesktopServices::install(settings, std::move(hooks), std::move(socketPath));
     if (role != InstanceChannel::Role::Secondary) servicesInstalled_ = true;
     return role;
@@ -247,6 +253,7 @@ void WindowHost::wheel(const SDL_Event& event) {
     SDL_GetMouseState(&mouseX, &mouseY);
     const Point centre = windowToStage(mouseX, mouseY);
 #endif
+    if (picker_ && picker_->wheel(steps)) return;
     if (!(SDL_GetModState() & KMOD_CTRL)) {
         HostWheel::toMapView(centre, steps);
         return;

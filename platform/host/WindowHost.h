@@ -8,6 +8,7 @@
 
 #include "platform/device/DesktopShareSheet.h"
 #include "platform/device/DeviceSettings.h"
+#include "platform/device/FilePickerDesktop.h"
 #include "platform/device/InstanceChannel.h"
 #include "platform/device/TextInputDesktop.h"
 #include "platform/display/InputEvents.h"
@@ -104,6 +105,8 @@ private:
 
     std::shared_ptr<Stage> stage_;
     std::shared_ptr<HostNotice> notice_;
+    // The photo sources' drawn picker when no --photo or --photo-folder is given.
+    std::unique_ptr<FilePickerDesktop> picker_;
     ForegroundTracker foreground_;
     bool servicesInstalled_ = false;
     std::unique_ptr<FrameSurface> surface_;
