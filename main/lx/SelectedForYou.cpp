@@ -7,15 +7,7 @@ using platform::JsonValue;
 SelectedForYou::SelectedForYou() = default;
 
 void SelectedForYou::onDesignBuilt() {
-    ArrivalWindow::onDesignBuilt();
-    info1_mc = part("info1_mc");
-    info2_mc = part("info2_mc");
-    home_btn = part("info2_mc/home_btn");
-    more_btn = part("info2_mc/more_btn");
-    if (info1_mc) {
-        info1_mc->setTouchable(false);
-        info1_mc->setChildrenTouchable(false);
-    }
+    PickWindow::onDesignBuilt();
     for (std::size_t i = 0; i < TILES; ++i) {
         const std::string type = KINDS[i].type;
         tiles_[i] = findTile(KINDS[i].part, [this, type](Image& tile) {
@@ -24,23 +16,17 @@ void SelectedForYou::onDesignBuilt() {
         });
     }
     if (tiles_[0]) firstTileY_ = tiles_[0]->y();
-    onTap(homeTap_, home_btn, [this] { hideMe(); });
-    onTap(moreTap_, more_btn, [this] { moreClick(); });
     resetContent();
 }
 
 void SelectedForYou::build(const std::string& url) {
-    resetContent();
-    if (info2_mc) info2_mc->setChildrenTouchable(false);
-    startRequest(url);
+    startPicks(url);
 }
 
 void SelectedForYou::resetContent() {
-    ArrivalWindow::resetContent();
+    PickWindow::resetContent();
     for (const auto& tile : tiles_)
         if (tile) clearTile(*tile);
-    if (info1_mc) info1_mc->setVisible(false);
-    if (info2_mc) info2_mc->setVisible(false);
 }
 
 void SelectedForYou::answerArrived(int status, const std::string& body) {
@@ -110,22 +96,6 @@ void SelectedForYou::fill() {
 
 void SelectedForYou::moreClick() {
     fill();
-}
-
-void SelectedForYou::showInfoParts() {
-    if (info1_mc) {
-        showToday(*info1_mc);
-        info1_mc->setVisible(true);
-    }
-    if (info2_mc) {
-        info2_mc->setVisible(true);
-        info2_mc->setChildrenTouchable(true);
-    }
-}
-
-void SelectedForYou::requestFailed() {
-    if (preloader_mc) preloader_mc->setVisible(false);
-    if (error_mc) error_mc->setVisible(true);
 }
 
 double SelectedForYou::placeBottom() {

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "main/lx/ArrivalWindow.h"
+#include "main/lx/PickWindow.h"
 
 // The "selected for you" window with three picture tiles: one exhibit, one gallery and one
 // artwork, each picked at random from its own list of one answer. Tiles of empty lists are
 // hidden and the others close up. A tapped tile closes the window and reports "point-select"
 // {type: the tile's kind, data: its item}. Nothing in the app opens it yet.
-class SelectedForYou : public ArrivalWindow {
+class SelectedForYou : public PickWindow {
 public:
     static constexpr std::size_t TILES = 3;
     // Answer key, tile part and reported type, in the tiles' top-down order.
@@ -28,18 +28,12 @@ public:
     void onDesignBuilt() override;
 
     void build(const std::string& url) override;
-    void moreClick();
+    void moreClick() override;
 
     const std::array<std::shared_ptr<Image>, TILES>& tiles() const { return tiles_; }
 
-    std::shared_ptr<platform::DisplayObject> info1_mc;
-    std::shared_ptr<platform::DisplayObject> info2_mc;
-    std::shared_ptr<platform::DisplayObject> home_btn;
-    std::shared_ptr<platform::DisplayObject> more_btn;
-
 protected:
     void answerArrived(int status, const std::string& body) override;
-    void requestFailed() override;
     void resetContent() override;
     double placeBottom() override;
     void shrinkTiles(double factor) override;
@@ -47,11 +41,8 @@ protected:
 private:
     void fill();
     void layTiles();
-    void showInfoParts();
 
     std::array<std::shared_ptr<Image>, TILES> tiles_;
     std::array<std::vector<platform::JsonValue>, TILES> lists_;
     double firstTileY_ = 0;
-    TapHandler homeTap_;
-    TapHandler moreTap_;
 };

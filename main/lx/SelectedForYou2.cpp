@@ -10,15 +10,7 @@ using platform::JsonValue;
 SelectedForYou2::SelectedForYou2() = default;
 
 void SelectedForYou2::onDesignBuilt() {
-    ArrivalWindow::onDesignBuilt();
-    info1_mc = part("info1_mc");
-    info2_mc = part("info2_mc");
-    home_btn = part("info2_mc/home_btn");
-    more_btn = part("info2_mc/more_btn");
-    if (info1_mc) {
-        info1_mc->setTouchable(false);
-        info1_mc->setChildrenTouchable(false);
-    }
+    PickWindow::onDesignBuilt();
     image_mc = findTile("image_mc", [this](Image& tile) {
         const JsonValue* payload = std::any_cast<JsonValue>(&tile.data());
         if (!payload) return;
@@ -26,8 +18,6 @@ void SelectedForYou2::onDesignBuilt() {
         tileTapped(info["type"].asString(), info);
     });
     if (image_mc) image_mc->setSize(image_mc->tileWidth(), TILE_HEIGHT);
-    onTap(homeTap_, home_btn, [this] { hideMe(); });
-    onTap(moreTap_, more_btn, [this] { moreClick(); });
     resetContent();
 }
 
@@ -38,9 +28,7 @@ bool SelectedForYou2::checkPass() const {
 
 void SelectedForYou2::build(const std::string& url) {
     if (checkPass()) return;
-    resetContent();
-    if (info2_mc) info2_mc->setChildrenTouchable(false);
-    startRequest(url);
+    startPicks(url);
 }
 
 void SelectedForYou2::showMe(double delay) {
@@ -49,10 +37,8 @@ void SelectedForYou2::showMe(double delay) {
 }
 
 void SelectedForYou2::resetContent() {
-    ArrivalWindow::resetContent();
+    PickWindow::resetContent();
     if (image_mc) clearTile(*image_mc);
-    if (info1_mc) info1_mc->setVisible(false);
-    if (info2_mc) info2_mc->setVisible(false);
 }
 
 void SelectedForYou2::answerArrived(int status, const std::string& body) {
@@ -87,22 +73,6 @@ void SelectedForYou2::answerArrived(int status, const std::string& body) {
         enableButton(more_btn, false);
     }
     showInfoParts();
-}
-
-void SelectedForYou2::showInfoParts() {
-    if (info1_mc) {
-        showToday(*info1_mc);
-        info1_mc->setVisible(true);
-    }
-    if (info2_mc) {
-        info2_mc->setVisible(true);
-        info2_mc->setChildrenTouchable(true);
-    }
-}
-
-void SelectedForYou2::requestFailed() {
-    if (preloader_mc) preloader_mc->setVisible(false);
-    if (error_mc) error_mc->setVisible(true);
 }
 
 void SelectedForYou2::moreClick() {

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "main/lx/ArrivalWindow.h"
+#include "main/lx/PickWindow.h"
 
 // The selected-for-you window over Home: one item picked at random from the pool of exhibits
 // and artworks the server selects for the user, a button for another pick and today's date. On
 // its pass days (Sunday, by the device's clock) it neither loads nor shows. A tap on the picture
 // closes the window and reports "point-select" {type: the item's "exhibit" or "artwork", data}.
-class SelectedForYou2 : public ArrivalWindow {
+class SelectedForYou2 : public PickWindow {
 public:
     static constexpr const char* EXHIBIT_TYPE = "exhibit";
     static constexpr const char* ARTWORK_TYPE = "artwork";
@@ -24,30 +24,22 @@ public:
     void build(const std::string& url) override;
     void showMe(double delay = 0) override;
     // Another pick (the more button).
-    void moreClick();
+    void moreClick() override;
 
     const std::vector<platform::JsonValue>& pool() const { return pool_; }
     int picked() const { return selected_; }
 
     std::shared_ptr<Image> image_mc;
-    std::shared_ptr<platform::DisplayObject> info1_mc;
-    std::shared_ptr<platform::DisplayObject> info2_mc;
-    std::shared_ptr<platform::DisplayObject> home_btn;
-    std::shared_ptr<platform::DisplayObject> more_btn;
 
 protected:
     void answerArrived(int status, const std::string& body) override;
-    void requestFailed() override;
     void resetContent() override;
     double placeBottom() override;
     void shrinkTiles(double factor) override;
 
 private:
     void pick();
-    void showInfoParts();
 
     std::vector<platform::JsonValue> pool_;
     int selected_ = -1;
-    TapHandler homeTap_;
-    TapHandler moreTap_;
 };
