@@ -221,3 +221,13 @@ void Bottom::resizeMe(double width, double height) {
     setY(height - bg_mc->height());
     startY_ = y();
 }
+
+void Bottom::setEncodingPercent(int percent) {
+    percent_ = percent;
+    if (percent < 0) {
+        encodingAnimation(true);
+        return;
+    }
+    if (encodingAnimated()) encodingAnimation(false);
+    encodingStatus(percent);
+}

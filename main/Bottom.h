@@ -44,6 +44,15 @@ public:
     void encodingStatus(double percent);
     void resizeMe(double width, double height);
 
+    // The photo road's displays: the loading indicator in place of the camera button, the
+    // encoding percentage (negative: the animated indicator) and the scanner box's design state
+    // (0: hidden).
+    void setLoading(bool on) { loading(on); }
+    void setEncodingPercent(int percent);
+    void setScannerState(int state) { scanner(state > 0 ? static_cast<unsigned>(state) : 0u); }
+    bool loading() const { return isLoading(); }
+    int encodingPercent() const { return percent_; }
+
     double scale() const;
     double actualHeight() const;
     double startY() const { return startY_; }
@@ -87,4 +96,5 @@ private:
     bool animated_ = true;
     bool myOn_ = true;
     bool infoOn_ = true;
+    int percent_ = -1;
 };

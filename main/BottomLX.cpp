@@ -34,13 +34,3 @@ void BottomLX::resizeMeLX(double width, double height, double scale) {
     setY(height - barHeight);
     startY_ = y();
 }
-
-void BottomLX::setEncodingPercent(int percent) {
-    percent_ = percent;
-    if (percent < 0) {
-        encodingAnimation(true);
-        return;
-    }
-    if (encodingAnimated()) encodingAnimation(false);
-    encodingStatus(percent);
-}

@@ -20,17 +20,6 @@ public:
     void enableMyButton(bool on) override;
     void resizeMeLX(double width, double height, double scale);
 
-    // The photo road's displays: the loading indicator in place of the camera button, the
-    // encoding percentage (negative: the animated indicator) and the scanner box's design state
-    // (0: hidden).
-    void setLoading(bool on) { loading(on); }
-    void setEncodingPercent(int percent);
-    void setScannerState(int state) { scanner(state > 0 ? static_cast<unsigned>(state) : 0u); }
-    bool loading() const { return isLoading(); }
-    using Bottom::loading;
-    int encodingPercent() const { return percent_; }
-
 private:
     std::string phase_;
-    int percent_ = -1;
 };

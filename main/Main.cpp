@@ -3,6 +3,7 @@
 #include "main/BMEvent.h"
 #include "platform/design/DesignChild.h"
 #include "platform/display/InputEvents.h"
+#include "platform/display/TextField.h"
 #include "platform/time/FrameLoop.h"
 #include "platform/tween/Tween.h"
 
@@ -21,9 +22,14 @@ void Main::resetStatics() {
     CAMFIND_KEY.clear();
     ASYNC_ENCODING = false;
     GPS_FIRST = false;
-    EXTERNAL_INFO = "monument-info";
-    MAP_INFO = "monument-list";
+    EXTERNAL_INFO = "obelon-api/api/v1/monuments/[id]";
+    MAP_INFO = "obelon-api/api/v1/monuments/";
     CAMERA_ROLL_ENABLED = false;
+    IMAGE_SEARCH_HOST.clear();
+    RECOGNITION_HOST.clear();
+    VISUAL_SEARCH_HOST.clear();
+    MONUMENT_HOST.clear();
+    PHOTO_WORK_CLOCK = nullptr;
 }
 
 JsonValue Main::getMonuData(const JsonValue& record) {
@@ -45,6 +51,8 @@ JsonValue Main::getMonuData(const JsonValue& record) {
 Main::Main() = default;
 
 Main::~Main() {
+    if (bubbleListener_ && welcome_mc)
+        welcome_mc->removeEventListener(BMEvent::BUBBLE_CLOSE, bubbleListener_);
     if (decodingListener_) platform::FrameLoop::instance().removeEnterFrame(decodingListener_);
     platform::DelayedCall::killOf(&geoStarted_);
     if (auto stageView = swipeStage_.lock()) {
@@ -70,7 +78,25 @@ void Main::onDesignBuilt() {
         cover_mc->onDesignBuilt();
         addChild(cover_mc);
     }
-    map_mc = std::make_shared<FakePage>();
+    // The older guide's parts; a slot the art controller filled keeps its placeholder.
+    const std::pair<std::shared_ptr<DisplayObject>*, const char*> slots[] = {
+        {&home_mc, "home_mc"}, {&map_mc, "map_mc"},         {&gallery_mc, "gallery_mc"},
+        {&info_mc, "info_mc"}, {&credits_mc, "credits_mc"}, {&city_mc, "city_mc"},
+        {&how_mc, "how_mc"},   {&right_mc, "right_mc"},     {&menu_mc, "menu_mc"}};
+    for (const auto& [slot, name] : slots) {
+        if (*slot) continue;
+        if (auto found = platform::findChild(*this, name)) *slot = found;
+    }
+    // The art app's home stands in the same place under its own class.
+    if (home_mc && !dynamic_cast<IOlderHome*>(home_mc.get())) home_mc.reset();
+    welcome_mc = platform::child<Welcome>(*this, "welcome_mc");
+    bottom_mc = platform::child<Bottom>(*this, "bottom_mc");
+    trace_txt = platform::child<platform::TextField>(*this, "trace_txt");
+    hscrollMovies_.clear();
+    for (const auto& slot : {home_mc, map_mc, gallery_mc, info_mc, credits_mc, city_mc}) {
+        if (auto page = std::dynamic_pointer_cast<IHScrollPage>(slot))
+            hscrollMovies_.push_back(page);
+    }
 }
 
 void Main::init() {
@@ -87,6 +113,7 @@ void Main::init() {
             listClick(report ? &report->params : &empty);
         });
     }
+    wireOlderScreens();
     hscroll_ = 0;
     hscrolling_ = false;
     connectToDatabase();
@@ -178,7 +205,7 @@ Main::Slide Main::scrollContent(int target, bool hiddenWanted, const std::string
         Tween::to(arrivingView, HSCROLL_TIME, {{Tween::Property::X, 0}}, slide);
     }
 
-    map_mc->stopMap();
+    stopWorldMap();
     hscrolling_ = true;
     hscroll_ = target;
     const std::uint64_t thisSlide = ++slideNumber_;
@@ -191,5 +218,6 @@ Main::Slide Main::scrollContent(int target, bool hiddenWanted, const std::string
         scrollContentComplete();
     });
     pageDefaults(target, title);
+    olderPageSteps(target);
     return Slide::Started;
 }

@@ -6,20 +6,29 @@
 #include <string>
 #include <vector>
 
+#include "main/BMEvent.h"
 #include "main/BMParams.h"
+#include "main/Bottom.h"
 #include "main/Cover.h"
 #include "main/Direction.h"
-#include "main/FakePage.h"
 #include "main/IDBConnector.h"
 #include "main/IHScrollPage.h"
+#include "main/IOlderHome.h"
 #include "main/Top.h"
+#include "main/Welcome.h"
 #include "platform/data/JsonValue.h"
 #include "platform/design/DesignBound.h"
 #include "platform/display/Clip.h"
+#include "platform/net/HttpRequest.h"
 
 namespace platform {
+class Clock;
+class Event;
 class Geolocation;
-}
+class PixelData;
+class TextField;
+}  // namespace platform
+struct RecognitionMatch;
 
 // The base controller: owns the pages and overlays placed in its design, slides one page at a
 // time in and out (the navigator), and runs the start-up hand-over from the store gate to the
@@ -56,10 +65,40 @@ public:
     inline static bool ASYNC_ENCODING = false;
     // Try a match by the device position before encoding (older road).
     inline static bool GPS_FIRST = false;
-    // The older app's monument endpoints; the art controller empties them.
-    inline static std::string EXTERNAL_INFO = "monument-info";
-    inline static std::string MAP_INFO = "monument-list";
+    // The older app's monument endpoints under the monument host; the art controller empties
+    // them.
+    inline static std::string EXTERNAL_INFO = "obelon-api/api/v1/monuments/[id]";
+    inline static std::string MAP_INFO = "obelon-api/api/v1/monuments/";
     inline static bool CAMERA_ROLL_ENABLED = false;
+    // Hosts of the outside services (deployment settings); the art controller reads its own
+    // from its configuration instead.
+    inline static std::string IMAGE_SEARCH_HOST;
+    inline static std::string RECOGNITION_HOST;
+    inline static std::string VISUAL_SEARCH_HOST;
+    inline static std::string MONUMENT_HOST;
+
+    // The photo road.
+    static constexpr int ENCODING_QUALITY = 93;
+    // The searches' paths under their hosts.
+    static constexpr const char* SEARCH_PATH = "/v1/search";
+    static constexpr const char* OLDER_SEARCH_PATH = "/v2/search";
+    static constexpr const char* CAMFIND_REQUEST_PATH = "/image_requests";
+    static constexpr const char* CAMFIND_RESPONSE_PATH = "/image_responses/[token]";
+    static constexpr const char* MONUMENT_PATH = "obelon-api/api/v1/monuments/[id]";
+    // Polls of the visual search after the first, before it falls back.
+    static constexpr int CAMFIND_TRIES = 1000;
+    // The clock that times the base path's encoding slices; null: the frame loop's.
+    inline static platform::Clock* PHOTO_WORK_CLOCK = nullptr;
+
+    // Which request of the road is in flight.
+    enum class PhotoRequest {
+        None,
+        Catchoom,
+        Moodstocks,
+        CamfindRequest,
+        CamfindResponse,
+        Monument
+    };
 
     // Display refreshes between two photos decoded at start-up.
     static constexpr int DECODING_FRAMES_DELAY = 5;
@@ -92,7 +131,8 @@ public:
     // An older monument record reduced to what its info page shows.
     static platform::JsonValue getMonuData(const platform::JsonValue& record);
 
-    // One stored photo waiting to be decoded at start-up.
+    // One recognised photo on its way to the screens that show it: a stored one decoded at
+    // start-up, or a fresh match of the recognition road.
     struct DecodeJob {
         std::string id;
         platform::JsonValue info;
@@ -101,6 +141,8 @@ public:
         std::string bytesString;
         std::vector<std::uint8_t> bytes;
         std::string imagePath;
+        // The monument record as JSON text, for the store (fresh matches only).
+        std::string infoStr;
         // False when the stored match text is not a record.
         bool readable = true;
     };
@@ -110,8 +152,11 @@ public:
     void onDesignBuilt() override;
 
     virtual void init();
-    virtual void resizeMe(double width, double height) {}
+    // The older layout, once, for the screen (the art controller has its own).
+    virtual void resizeMe(double width, double height);
     virtual void showMe(double delay = 0);
+    // Appends a line to the design's optional trace field.
+    void traceStr(const std::string& value);
 
     int hscroll() const { return hscroll_; }
     bool hscrolling() const { return hscrolling_; }
@@ -152,6 +197,35 @@ public:
     Slide scrollContent(int target, bool hiddenWanted = false, const std::string& title = {},
                         bool skipEmpty = false, Direction direction = Direction::Forward);
 
+    // The older screens and overlays; null where the design has none (and, for the screens,
+    // where the art controller put its placeholder).
+    IOlderHome* olderHome() const;
+    const std::shared_ptr<Welcome>& bubble() const { return welcome_mc; }
+    const std::shared_ptr<Bottom>& bottomBar() const { return bottom_mc; }
+    const std::vector<std::string>& history() const { return hscrollHistory_; }
+
+    // The photo road: the camera (the file browser in the local test mode), or the device-error
+    // bubble.
+    virtual void cameraClick();
+    void menuCamSelect();
+    void menuRollSelect();
+    // True when the controller encodes the photo itself after a dialog; the base has none.
+    virtual bool checkDialog(std::shared_ptr<platform::PixelData> photo) { return false; }
+    virtual void closeProgressDialogs() {}
+    // The searches and the older monument details; each ends the request before it.
+    void scanImageCatchoom(const std::vector<std::uint8_t>& jpeg);
+    void scanImage(const std::vector<std::uint8_t>& jpeg);
+    void scanImageCamfind(const std::vector<std::uint8_t>& jpeg);
+    void loadExternalInfo(const platform::JsonValue& match);
+    // The scanner box's cancel: ends a visual-search request or poll, nothing else.
+    void cancelClick();
+    virtual void bubbleClose();
+    // The last match; null when none.
+    const platform::JsonValue& lastAddedImageObj() const;
+    PhotoRequest currentRequest() const;
+    bool photoEncoding() const;
+    bool photoSearching() const;
+
 protected:
     // Run at the end of every slide, HSCROLL_TIME after its start.
     virtual void scrollContentComplete() {}
@@ -164,8 +238,9 @@ protected:
     virtual void dbConnected();
     void launchDecoding();
     void decoding();
-    // A decoded stored photo handed on to the screens that show it.
-    virtual void addGalleryPoint(const DecodeJob& job) {}
+    void setDecodingLabel();
+    // A decoded stored photo or a fresh match, handed on to the screens that show it.
+    virtual void addGalleryPoint(const DecodeJob& job);
     // The cover when it has a delay, else the first screen at once.
     void coverOrFirstScreen();
     void removeLPreloader();
@@ -173,14 +248,18 @@ protected:
     virtual void coverClick();
     // The first screen's timed steps: the bottom bar's entrance (answers its end) and the
     // greeting bubble; without those overlays they do nothing.
-    virtual double showBottomBar(double delay) { return delay + 1.0 / 3.0; }
-    virtual void showWelcome(double delay) {}
+    virtual double showBottomBar(double delay);
+    virtual void showWelcome(double delay);
     // The top bar's back button.
-    virtual void backClick() {}
+    virtual void backClick();
     // A menu or command code: from the event's params when an event is given, else the
     // arguments.
     virtual void listClick(const BMParams* params, const std::string& code = {},
-                           const platform::JsonValue& data = {}) {}
+                           const platform::JsonValue& data = {});
+    // The "logout" code: the application ends.
+    virtual void quit();
+    // The page steps of every slide: bottom bar buttons, side panel, the home's extra choice.
+    virtual void olderPageSteps(int page);
     // Swipe between pages, when Index::HORIZONTAL_SCROLL is on (off in the art app).
     void turnOnHorScroll();
     // The stage's press and release during a swipe, in stage x.
@@ -194,13 +273,52 @@ protected:
     // The older guide's openers; each does nothing when its page is on screen already.
     IHScrollPage* olderPage(int number) const;
     void goHome(bool back = false);
-    void goMap();
+    void goMap(std::optional<int> pin = std::nullopt);
+    void goHow(bool inHistory = false);
     void goMy();
     void goInfo();
     void goCredits();
     void goCity(const std::string& title);
-    // Shown when the credits list is empty; the bubble shows it where there is one.
-    virtual void showCreditsError() {}
+    // Shown when the credits list is empty.
+    virtual void showCreditsError();
+
+    // Registers a listener that hands a report's params on; plain events give empty params.
+    template <typename Handler>
+    static void listen(platform::EventDispatcher& sender, const char* type, Handler handler) {
+        sender.addEventListener(type, [handler](platform::Event& event) {
+            auto* report = dynamic_cast<BMEvent*>(&event);
+            BMParams empty;
+            handler(report ? report->params : empty);
+        });
+    }
+
+    // The older screens' reports.
+    virtual void infoClick();
+    virtual void myClick();
+    virtual void homePointSelect(const BMParams& params);
+    void homeInfoLoaded();
+    void rightPointSelect(const BMParams& params);
+    void howClosed(const BMParams& params);
+    virtual void mapLoaded();
+    void mapPinSelect(const BMParams& params);
+    void galleryPointSelect(const BMParams& params);
+    void galleryImageLoaded(const BMParams& params);
+    // The bubble in a state, listening for its close.
+    void showBubble(const std::string& state);
+    // The host of an outside service by its settings name ("image-search-host", ...).
+    virtual std::string serviceHost(const std::string& name) const;
+    // The JPEG to the search in use.
+    void sendToSearch(const std::vector<std::uint8_t>& jpeg);
+    // The world map's monument with the id, or the one whose name holds every word; null for
+    // none.
+    virtual platform::JsonValue searchMonuByID(const std::string& id);
+    platform::JsonValue searchMonuByString(const std::string& name) const;
+    // A photo was chosen in the test mode's file browser.
+    virtual void fileSelected() {}
+    // The pause flags of the home and the credits list, around the camera and the pickers.
+    void pauseScreens(bool paused);
+    // The match kept until the found bubble is tapped.
+    void keepLastMatch(platform::JsonValue match);
 
     // The page list and the page on screen.
     std::vector<std::shared_ptr<IHScrollPage>> hscrollMovies_;
@@ -218,6 +336,7 @@ protected:
     std::size_t decodingMax_ = 0;
     std::string decodingLabel_;
     std::uint64_t decodingListener_ = 0;
+    std::optional<std::uint64_t> decodingStartFrame_;
     bool galleryPointWasSelected_ = false;
     // Page numbers, and "how" for the slideshow, in the order they were opened.
     std::vector<std::string> hscrollHistory_;
@@ -233,10 +352,65 @@ protected:
     std::shared_ptr<Top> top_mc;
     std::shared_ptr<Cover> cover_mc;
     std::shared_ptr<platform::DisplayObject> lpreloader_mc;
-    // The older app's world map slot: a placeholder here.
-    std::shared_ptr<FakePage> map_mc;
+    std::shared_ptr<platform::TextField> trace_txt;
+    // The older guide's slots, found in the design by name. The art controller puts its
+    // placeholders in the screen slots, so the handlers reach each screen by its class and
+    // do nothing with a placeholder.
+    std::shared_ptr<platform::DisplayObject> home_mc;
+    std::shared_ptr<platform::DisplayObject> map_mc;
+    std::shared_ptr<platform::DisplayObject> gallery_mc;
+    std::shared_ptr<platform::DisplayObject> info_mc;
+    std::shared_ptr<platform::DisplayObject> credits_mc;
+    std::shared_ptr<platform::DisplayObject> city_mc;
+    std::shared_ptr<platform::DisplayObject> how_mc;
+    std::shared_ptr<platform::DisplayObject> right_mc;
+    std::shared_ptr<platform::DisplayObject> menu_mc;
+    std::shared_ptr<Bottom> bottom_mc;
+    std::shared_ptr<Welcome> welcome_mc;
 
 private:
+    struct PhotoRoad;
+    PhotoRoad& photoRoad();
+    enum class PhotoOrigin { Camera, PhotoRoll, FileBrowser };
+    // Opens the source; false when the device has none.
+    bool launchPhotoSource(PhotoOrigin origin);
+    // The source's one answer: a photo, a cancel or a failure.
+    void photoArrived(PhotoOrigin origin, const platform::Event& event);
+    void fileCancel();
+    void launchChecking(const std::shared_ptr<platform::PixelData>& photo);
+    void launchEncoding(std::shared_ptr<platform::PixelData> photo);
+    void encodeDone(const std::vector<std::uint8_t>& jpeg);
+    void camfindSearchToken(const std::string& token);
+    void sendRequest(PhotoRequest kind, platform::HttpRequest request);
+    // The answer of the request in flight, by its status and body.
+    void apiResponse(int status, const std::string& answer);
+    void searchAnswer(const RecognitionMatch& match, const platform::JsonValue& given = {});
+    void camfindAnswer(const std::string& answer);
+    void camfindFallback();
+    void monumentAnswer(const std::string& answer);
+    void apiIOError();
+    void notFoundState(bool full = false);
+    // The end of every answer: bar out of its loading state, the camera flag cleared.
+    void endRun();
+    // Drops a pending encoding, a running encoder and a running search.
+    void stopPhotoWork();
+    void wireOlderScreens();
+    // The photo menu, when there is one to offer the camera or the photo roll.
+    bool photoMenuShown();
+    bool worldMapInfoLoaded() const;
+    void stopWorldMap();
+    bool photoListEmpty() const;
+    void showSidePanel();
+    void hideSidePanel();
+    void pauseCredits(bool paused);
+    // The info page shows a record with its picture (null: the record's own).
+    void showOnInfo(const platform::JsonValue& record,
+                    const std::shared_ptr<platform::Bitmap>& picture);
+    // The info page's loading sign while a recognised photo is prepared.
+    void showInfoPreloader();
+    std::shared_ptr<PhotoRoad> photoRoad_;
+    std::uint64_t bubbleListener_ = 0;
+
     void placeArriving(IHScrollPage& arriving, IHScrollPage* leaving, Direction way);
     // Counts slides, so that only the latest slide's end step says that sliding has stopped.
     std::uint64_t slideNumber_ = 0;

@@ -1,6 +1,8 @@
 #include "main/BMEvent.h"
 #include "main/DBConnector.h"
 #include "main/Main.h"
+#include "platform/design/DesignChild.h"
+#include "platform/display/TextField.h"
 #include "platform/pixels/Base64.h"
 #include "platform/time/FrameLoop.h"
 
@@ -48,12 +50,24 @@ void Main::dbConnected() {
 
 void Main::launchDecoding() {
     if (decodingStack_.empty() || decodingListener_) return;
-    decodingLabel_ = std::to_string(decodingDone_) + "/" + std::to_string(decodingMax_);
+    setDecodingLabel();
     delay_ = adelay_ = DECODING_FRAMES_DELAY;
+    // The refresh in which the store answered is not one of the loop's.
+    platform::FrameLoop& loop = platform::FrameLoop::instance();
+    decodingStartFrame_ =
+        loop.inFrame() ? std::optional<std::uint64_t>(loop.frameCount()) : std::nullopt;
     decodingListener_ = platform::FrameLoop::instance().addEnterFrame([this] { decoding(); });
 }
 
+void Main::setDecodingLabel() {
+    decodingLabel_ = std::to_string(decodingDone_) + "/" + std::to_string(decodingMax_);
+    if (!lpreloader_mc) return;
+    if (auto label = platform::child<platform::TextField>(*lpreloader_mc, "label_txt"))
+        label->setText(decodingLabel_);
+}
+
 void Main::decoding() {
+    if (decodingStartFrame_ == platform::FrameLoop::instance().frameCount()) return;
     if (!decodingStack_.empty()) {
         if (--delay_ > 0) return;
         DecodeJob job = std::move(decodingStack_.front());
@@ -68,7 +82,7 @@ void Main::decoding() {
             addGalleryPoint(job);
         }
         ++decodingDone_;
-        decodingLabel_ = std::to_string(decodingDone_) + "/" + std::to_string(decodingMax_);
+        setDecodingLabel();
         if (!decodingStack_.empty()) {
             delay_ = DECODING_FRAMES_DELAY;
             return;

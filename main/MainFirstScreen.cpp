@@ -20,3 +20,13 @@ void Main::coverClick() {
     }
     hscrollHistory_ = {"0"};
 }
+
+double Main::showBottomBar(double delay) {
+    return bottom_mc ? bottom_mc->showMe(delay) : delay + Bottom::SHOW_TIME;
+}
+
+void Main::showWelcome(double delay) {
+    if (!welcome_mc) return;
+    welcome_mc->setState(Welcome::WELCOME);
+    welcome_mc->showMe(delay);
+}

@@ -60,11 +60,6 @@ void Main::goHome(bool back) {
     scrollContent(OLDER_HOME, false, {}, false, back ? Direction::Back : Direction::Forward);
 }
 
-void Main::goMap() {
-    if (hscroll_ == OLDER_MAP) return;
-    scrollContent(OLDER_MAP);
-}
-
 void Main::goMy() {
     IHScrollPage* photos = olderPage(OLDER_PHOTOS);
     int target = photos && !photos->isEmpty() ? OLDER_PHOTOS : OLDER_MAP;

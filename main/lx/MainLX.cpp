@@ -21,11 +21,12 @@ using platform::XmlNode;
 MainLX::MainLX() {
     DIRECT_SCROLL = true;
     TOKEN = DeploymentSettings::current().imageSearchToken;
-    // The older app's screens and the four registered pages that never show.
-    for (auto* slot : {&how_mc, &info_mc, &city_mc, &gallery_mc, &credits_mc, &menu_mc,
-                       &features_mc, &featureInfo_mc, &tourInfo_mc, &near_mc}) {
+    // The older app's screens, never shown here.
+    for (auto* slot : {&how_mc, &map_mc, &info_mc, &city_mc, &gallery_mc, &credits_mc, &menu_mc})
         *slot = std::make_shared<FakePage>();
-    }
+    // The four registered pages that never show.
+    for (auto* slot : {&features_mc, &featureInfo_mc, &tourInfo_mc, &near_mc})
+        *slot = std::make_shared<FakePage>();
     Index::HORIZONTAL_SCROLL = true;
     continueAfterLogin_ = -1;
     // The session starts here, before the document's body runs: the keys are read first.
@@ -34,6 +35,7 @@ MainLX::MainLX() {
 }
 
 MainLX::~MainLX() {
+    platform::DelayedCall::killOf(&encodeStartKey_);
     if (invokeListener_) {
         platform::Services::application()->removeEventListener(platform::Application::INVOKE,
                                                                invokeListener_);
@@ -100,7 +102,7 @@ void MainLX::findParts() {
         cover_mc = coverLX_;
     }
     register_mc = part<RegisterSteps>("register_mc");
-    home_mc = part<Home2>("home_mc");
+    artHome_ = part<Home2>("home_mc");
     galleries_mc = part<ObjectsListWithTabs>("galleries_mc");
     ghome_mc = part<GalleryHome>("ghome_mc");
     artists_mc = part<ObjectsList>("artists_mc");
@@ -130,9 +132,12 @@ void MainLX::findParts() {
     tourRequest_mc = part<TourRequest>("tourRequest_mc");
     arthuntData_mc = part<ArthuntData>("arthuntData_mc");
 
-    welcome_mc = part<WelcomeLX>("welcome_mc");
-    bottom_mc = part<BottomLX>("bottom_mc");
-    right_mc = part<RightMenu>("right_mc");
+    welcomeLX_ = part<WelcomeLX>("welcome_mc");
+    welcome_mc = welcomeLX_;
+    bottomLX_ = part<BottomLX>("bottom_mc");
+    bottom_mc = bottomLX_;
+    rightMenu_ = part<RightMenu>("right_mc");
+    right_mc = rightMenu_;
     hcover_mc = part<HomeCover>("hcover_mc", true);
     featuredExhibits_mc = part<FeaturedExhibits>("featuredExhibits_mc", true);
     tempInfo_mc = part<SelectedForYou2>("tempInfo_mc", true);
@@ -142,10 +147,9 @@ void MainLX::findParts() {
     viewer_mc = part<ImageViewer>("viewer_mc");
     video_mc = part<MobileVideoPlayer>("video_mc");
     premium_mc = part<platform::Container>("premium_mc");
-    trace_txt = platform::findChild(*this, "trace_txt");
 
     hscrollMovies_ = {
-        register_mc,    home_mc,       galleriesNear_mc, galleries_mc,   tours_mc,
+        register_mc,    artHome_,      galleriesNear_mc, galleries_mc,   tours_mc,
         tourRequest_mc, ghome_mc,      artists_mc,       features_mc,    featureInfo_mc,
         exhibits_mc,    artistInfo_mc, exhibitInfo_mc,   galleryInfo_mc, tourInfo_mc,
         works_mc,       workInfo_mc,   calendar_mc,      near_mc,        guestbook_mc,
@@ -180,7 +184,7 @@ std::shared_ptr<IHScrollPage> MainLX::page(int id) const {
 void MainLX::numberPages() {
     const std::pair<IHScrollPage*, int> numbers[] = {
         {register_mc.get(), PageId::REGISTER},
-        {home_mc.get(), PageId::HOME},
+        {artHome_.get(), PageId::HOME},
         {galleries_mc.get(), PageId::GALLERIES},
         {ghome_mc.get(), PageId::GALLERY_HOME},
         {artists_mc.get(), PageId::ARTISTS},
@@ -229,7 +233,7 @@ void MainLX::initConfig(const XmlNode& configuration) {
 
 void MainLX::init() {
     Main::init();
-    home_mc->setVisible(false);
+    artHome_->setVisible(false);
     wire();
     premium_mc->addChild(PremiumInfo::getInstance());
     hscroll_ = -1;

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "main/BMEvent.h"
+#include "main/BottomLX.h"
+#include "main/FakePage.h"
 #include "main/ImageViewer.h"
 #include "main/Main.h"
 #include "main/PhotoSearchAnswer.h"
@@ -14,7 +16,6 @@
 #include "main/lx/ArthuntData.h"
 #include "main/lx/ArthuntMultiwindows.h"
 #include "main/lx/ArtistInfo.h"
-#include "main/BottomLX.h"
 #include "main/lx/CalendarList.h"
 #include "main/lx/CoverLX.h"
 #include "main/lx/ExhibitInfo.h"
@@ -173,7 +174,7 @@ public:
     SocialInfo& socialInfo() { return socialInfo_; }
 
     // Report routers, one per sender.
-    void homePointSelect(const BMParams& params);
+    void homePointSelect(const BMParams& params) override;
     void ghomePointSelect(const BMParams& params);
     void temPointSelect(const BMParams& params);
     void listPointSelect(const BMParams& params, const std::string& eventType);
@@ -214,7 +215,7 @@ public:
 
     // Pages and overlays, for the routers' senders and for tests.
     const std::shared_ptr<RegisterSteps>& registerPage() const { return register_mc; }
-    const std::shared_ptr<Home2>& homePage() const { return home_mc; }
+    const std::shared_ptr<Home2>& homePage() const { return artHome_; }
     const std::shared_ptr<ObjectsListWithTabs>& galleriesPage() const { return galleries_mc; }
     const std::shared_ptr<GalleryHome>& galleryHomePage() const { return ghome_mc; }
     const std::shared_ptr<ObjectsList>& artistsPage() const { return artists_mc; }
@@ -246,9 +247,9 @@ public:
     const std::shared_ptr<FakePage>& placeholder(int id) const;
     const std::shared_ptr<TopLX>& topBar() const { return topLX_; }
     const std::shared_ptr<CoverLX>& splash() const { return coverLX_; }
-    const std::shared_ptr<WelcomeLX>& bubble() const { return welcome_mc; }
-    const std::shared_ptr<BottomLX>& bottomBar() const { return bottom_mc; }
-    const std::shared_ptr<RightMenu>& sidePanel() const { return right_mc; }
+    const std::shared_ptr<WelcomeLX>& bubble() const { return welcomeLX_; }
+    const std::shared_ptr<BottomLX>& bottomBar() const { return bottomLX_; }
+    const std::shared_ptr<RightMenu>& sidePanel() const { return rightMenu_; }
     const std::shared_ptr<HomeCover>& homeCover() const { return hcover_mc; }
     const std::shared_ptr<FeaturedExhibits>& featuredExhibits() const {
         return featuredExhibits_mc;
@@ -265,7 +266,7 @@ protected:
     void connectToDatabase() override;
     void dbConnected() override;
     void coverClick() override;
-    void pageDefaults(int page, const std::string& title) override;
+    void olderPageSteps(int page) override;
     void scrollContentComplete() override;
 
 private:
@@ -313,7 +314,7 @@ private:
     std::shared_ptr<TopLX> topLX_;
     std::shared_ptr<CoverLX> coverLX_;
     std::shared_ptr<RegisterSteps> register_mc;
-    std::shared_ptr<Home2> home_mc;
+    std::shared_ptr<Home2> artHome_;
     std::shared_ptr<ObjectsListWithTabs> galleries_mc;
     std::shared_ptr<GalleryHome> ghome_mc;
     std::shared_ptr<ObjectsList> artists_mc;
@@ -347,9 +348,10 @@ private:
     std::shared_ptr<TourRequest> tourRequest_mc;
     std::shared_ptr<ArthuntData> arthuntData_mc;
 
-    std::shared_ptr<WelcomeLX> welcome_mc;
-    std::shared_ptr<BottomLX> bottom_mc;
-    std::shared_ptr<RightMenu> right_mc;
+    // The base's bubble, bottom bar and side panel, as the art app's classes.
+    std::shared_ptr<WelcomeLX> welcomeLX_;
+    std::shared_ptr<BottomLX> bottomLX_;
+    std::shared_ptr<RightMenu> rightMenu_;
     std::shared_ptr<HomeCover> hcover_mc;
     std::shared_ptr<FeaturedExhibits> featuredExhibits_mc;
     std::shared_ptr<SelectedForYou2> tempInfo_mc;
@@ -359,100 +361,30 @@ private:
     std::shared_ptr<ImageViewer> viewer_mc;
     std::shared_ptr<MobileVideoPlayer> video_mc;
     std::shared_ptr<platform::Container> premium_mc;
-    std::shared_ptr<platform::DisplayObject> trace_txt;
 
-    // The older app's screens, never registered here.
-    std::shared_ptr<FakePage> how_mc;
-    std::shared_ptr<FakePage> info_mc;
-    std::shared_ptr<FakePage> city_mc;
-    std::shared_ptr<FakePage> gallery_mc;
-    std::shared_ptr<FakePage> credits_mc;
-    std::shared_ptr<FakePage> menu_mc;
-
-    // photo road: the camera button of the gallery home, the progress dialogs while the photo
-    // is encoded and sent, the image search and the message bubble that opens the artwork.
+    // The art app's part of the photo road: a progress dialog before the encoding, and the
+    // found bubble opening the recognised artwork.
 public:
     static constexpr int PROGRESS_DIALOG = 201;
     // Always dismissed together with the first.
     static constexpr int SECOND_PROGRESS_DIALOG = 202;
-    static constexpr int ENCODING_QUALITY = 93;
     // Seconds between the first progress dialog and the encoding, so the dialog is drawn first.
     static constexpr double ENCODING_DELAY = 0.5;
-    // The searches' paths under their hosts.
-    static constexpr const char* SEARCH_PATH = "/v1/search";
-    static constexpr const char* OLDER_SEARCH_PATH = "/v2/search";
-    static constexpr const char* CAMFIND_REQUEST_PATH = "/image_requests";
-    static constexpr const char* CAMFIND_RESPONSE_PATH = "/image_responses/[token]";
-    static constexpr const char* MONUMENT_PATH = "obelon-api/api/v1/monuments/[id]";
-    // Polls of the visual search after the first, before it falls back.
-    static constexpr int CAMFIND_TRIES = 1000;
-    // The clock that times the base path's encoding slices; null: the frame loop's.
-    inline static platform::Clock* PHOTO_WORK_CLOCK = nullptr;
 
-    // Which request of the road is in flight.
-    enum class PhotoRequest {
-        None,
-        Catchoom,
-        Moodstocks,
-        CamfindRequest,
-        CamfindResponse,
-        Monument
-    };
-
-    // The camera (the file browser in the local test mode), or the device-error bubble.
-    void cameraClick();
-    void menuCamSelect();
-    void menuRollSelect();
-    // True when the controller encodes the photo itself, after its dialog and a short delay.
-    bool checkDialog(std::shared_ptr<platform::PixelData> photo);
+    bool checkDialog(std::shared_ptr<platform::PixelData> photo) override;
     void startEncoding(std::shared_ptr<platform::PixelData> photo);
     void showDialog(const std::string& title, const std::string& message);
     void showAlert(const std::string& title, const std::string& message);
-    void closeProgressDialogs();
-    // The searches and the older monument details; each ends the request before it.
-    void scanImageCatchoom(const std::vector<std::uint8_t>& jpeg);
-    void scanImage(const std::vector<std::uint8_t>& jpeg);
-    void scanImageCamfind(const std::vector<std::uint8_t>& jpeg);
-    void loadExternalInfo(const platform::JsonValue& match);
-    // The scanner box's cancel: ends a visual-search request or poll, nothing else.
-    void cancelClick();
-    void bubbleClose();
-    // The last match ({id, name} or {id}); null when none.
-    const platform::JsonValue& lastAddedImageObj() const;
-    PhotoRequest currentRequest() const;
-    bool photoEncoding() const;
-    bool photoSearching() const;
+    void closeProgressDialogs() override;
+    void bubbleClose() override;
+
+protected:
+    std::string serviceHost(const std::string& name) const override;
+    void fileSelected() override;
+    platform::JsonValue searchMonuByID(const std::string& id) override;
+    void addGalleryPoint(const DecodeJob& job) override;
 
 private:
-    struct PhotoRoad;
-    PhotoRoad& photoRoad();
-    void listenToBubble();
-    enum class PhotoOrigin { Camera, PhotoRoll, FileBrowser };
-    // Opens the source; false when the device has none.
-    bool launchPhotoSource(PhotoOrigin origin);
-    // The source's one answer: a photo, a cancel or a failure.
-    void photoArrived(PhotoOrigin origin, const platform::Event& event);
-    void fileCancel();
-    void launchChecking(const std::shared_ptr<platform::PixelData>& photo);
-    void launchEncoding(std::shared_ptr<platform::PixelData> photo);
-    void encodeDone(const std::vector<std::uint8_t>& jpeg);
-    void sendToSearch(const std::vector<std::uint8_t>& jpeg);
-    void camfindSearchToken(const std::string& token);
-    void sendRequest(PhotoRequest kind, platform::HttpRequest request);
-    // The answer of the request in flight, by its status and body.
-    void apiResponse(int status, const std::string& answer);
-    void searchAnswer(const RecognitionMatch& match);
-    void camfindAnswer(const std::string& answer);
-    void camfindFallback();
-    void monumentAnswer(const std::string& answer);
-    void apiIOError();
-    void searchMonuByID(const std::string& id);
-    void addGalleryPoint(const platform::JsonValue& match);
-    void showBubble(const std::string& state);
-    void notFoundState(bool full = false);
-    // The end of every answer: bar out of its loading state, the camera flag cleared.
-    void endRun();
-    // Drops a pending encoding, a running encoder and a running search.
-    void stopPhotoWork();
-    std::shared_ptr<PhotoRoad> photoRoad_;
+    // Key of the delayed encoding start.
+    char encodeStartKey_ = 0;
 };

@@ -16,7 +16,7 @@ void MainLX::goHome(Direction way) {
         return;
     }
     if (hscroll_ == PageId::HOME) return;
-    home_mc->setWasLaunched(true);
+    artHome_->setWasLaunched(true);
     if (!slide(PageId::HOME, way)) return;
     topLX_->titleNum(-1);
     topLX_->enableAvatar(true, TopLX::CENTER);
@@ -25,7 +25,7 @@ void MainLX::goHome(Direction way) {
     topLX_->listButton2(true);
     topLX_->setSubMode(false);
     galleries_mc->setParam("paid", 1);
-    home_mc->showMap(HSCROLL_TIME);
+    artHome_->showMap(HSCROLL_TIME);
     near_mc->showGalleries(true);
     _galleryHomeActivated = false;
 
@@ -58,7 +58,7 @@ void MainLX::goHome(Direction way) {
         geoData_.latitude = 40.785091;
         geoData_.longitude = -73.968285;
         geoData_.inited = true;
-        home_mc->enableGeoSensitive(true);
+        artHome_->enableGeoSensitive(true);
     }
 }
 
@@ -76,20 +76,20 @@ void MainLX::goRegistration(LogOut logOut, Direction way) {
     if (logOut == LogOut::Yes) {
         if (tempInfo_mc) tempInfo_mc->setWasLaunched(false);
         if (hcover_mc) hcover_mc->reset();
-        home_mc->reset();
+        artHome_->reset();
         profile_mc->reset();
         exhibitInfo_mc->reset();
         gmap_mc->setSection(0);
         forgetUserMaps();
     }
     arthuntData_mc->setWasLaunched(false);
-    home_mc->enableGameButton(false);
+    artHome_->enableGameButton(false);
     removeGeo();
     topLX_->titleNum(-1);
     topLX_->enableQuestionButton(true);
     topLX_->enableHomeButton(false);
     if (topLX_->visible()) topLX_->hideMe();
-    if (bottom_mc->visible()) bottom_mc->hideMe();
+    if (bottomLX_->visible()) bottomLX_->hideMe();
 }
 
 bool MainLX::needToLogin() {

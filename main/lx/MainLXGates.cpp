@@ -40,6 +40,6 @@ void MainLX::closePossiblePopups() {
     mapSelector_mc->hideMe();
     workInfo_mc->closePopups();
     arthuntWindows_mc->closeWindows();
-    home_mc->hidePopup();
+    artHome_->hidePopup();
     closingPopups_ = wasClosing;
 }

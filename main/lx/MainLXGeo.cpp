@@ -15,8 +15,8 @@ void MainLX::addGeo() {
     auto device = platform::Services::geolocation();
     const bool geoOn = device && device->isSupported() && Index::USE_GEO;
     if (geoOn && hadNoLocator && ((geo_ && geo_->muted()) || IndexLX::LOCAL_MODE)) {
-        home_mc->setHasGPS(false);
-        home_mc->buildHome(section("home"));
+        artHome_->setHasGPS(false);
+        artHome_->buildHome(section("home"));
         return;
     }
     if (_geoTimer) _geoTimer->stop();
@@ -32,15 +32,15 @@ void MainLX::onGeoTimer() {
     if (_geoTimer) _geoTimer->stop();
     // No position arrived in time: Home is built without one rather than for (0, 0), which
     // would ask the server for the lists of a point in the ocean.
-    if (home_mc->isBuilt()) return;
-    home_mc->setHasGPS(false);
-    home_mc->buildHome(section("home"));
+    if (artHome_->isBuilt()) return;
+    artHome_->setHasGPS(false);
+    artHome_->buildHome(section("home"));
 }
 
 void MainLX::onGeoUpdate(double latitude, double longitude) {
     Main::onGeoUpdate(latitude, longitude);
     if (_geoTimer) _geoTimer->stop();
-    if (home_mc->isBuilt()) return;
+    if (artHome_->isBuilt()) return;
     if (geoData_.inited && geoData_.latitude && geoData_.longitude) {
         const double lat = *geoData_.latitude;
         const double lng = *geoData_.longitude;
@@ -53,13 +53,13 @@ void MainLX::onGeoUpdate(double latitude, double longitude) {
         platform::XmlNode source = home.child("src");
         if (!source) source = home.appendChild("src");
         source.setText(filled("src-gps"));
-        home_mc->setHasGPS(true);
-        home_mc->enableGeoSensitive(true);
-        home_mc->buildHome(home, lat, lng);
-        home_mc->detectCity(filled("location-src"));
+        artHome_->setHasGPS(true);
+        artHome_->enableGeoSensitive(true);
+        artHome_->buildHome(home, lat, lng);
+        artHome_->detectCity(filled("location-src"));
     } else {
-        home_mc->setHasGPS(false);
-        home_mc->buildHome(section("home"));
+        artHome_->setHasGPS(false);
+        artHome_->buildHome(section("home"));
     }
 }
 

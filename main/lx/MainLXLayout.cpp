@@ -27,14 +27,14 @@ void MainLX::resizeMe(double width, double height) {
         list->setEmptyLabel(view);
     }
 
-    welcome_mc->resizeMe(width, height, scale);
+    welcomeLX_->resizeMe(width, height, scale);
     coverLX_->resizeMe(width, height, scale);
-    bottom_mc->resizeMeLX(width, height, scale);
+    bottomLX_->resizeMeLX(width, height, scale);
     topLX_->resizeMe(width, height);
     video_mc->resizeMe(width, height, scale);
 
     IHScrollPage* const pagesInOrder[] = {
-        home_mc.get(),        ghome_mc.get(),       artists_mc.get(),
+        artHome_.get(),       ghome_mc.get(),       artists_mc.get(),
         works_mc.get(),       myWorks_mc.get(),     features_mc.get(),
         galleries_mc.get(),   arthuntData_mc.get(), nullptr /* art-hunt windows */,
         tours_mc.get(),       tourRequest_mc.get(), myGalleries_mc.get(),
@@ -90,14 +90,13 @@ void MainLX::resizeMe(double width, double height) {
         trace_txt->setTouchable(false);
     }
     const platform::Point camera = ghome_mc->getCameraPosition();
-    welcome_mc->setCameraPosition(camera.x, camera.y);
+    welcomeLX_->setCameraPosition(camera.x, camera.y);
 }
 
-void MainLX::pageDefaults(int target, const std::string& title) {
-    Main::pageDefaults(target, title);
-    bottom_mc->enableMyButton(target != PageId::HOME);
-    bottom_mc->enableInfoButton(target != PageId::REGISTER);
+void MainLX::olderPageSteps(int target) {
+    bottomLX_->enableMyButton(target != PageId::HOME);
+    bottomLX_->enableInfoButton(target != PageId::REGISTER);
     // The side panel shows on page 0 only when Home has extra information, which it never has.
-    if (target != PageId::REGISTER || !home_mc->hasAdditionalInfo()) right_mc->hideMe();
-    home_mc->moreReset();
+    if (target != PageId::REGISTER || !artHome_->hasAdditionalInfo()) rightMenu_->hideMe();
+    artHome_->moreReset();
 }

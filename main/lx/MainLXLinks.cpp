@@ -37,7 +37,7 @@ void MainLX::checkPending() {
     if (!pending_.isPending()) return;
     if (_wrongVersion) return;
     if (hscrolling_) return;
-    if (!home_mc->wasLaunched()) return;
+    if (!artHome_->wasLaunched()) return;
     if (hscroll_ == PageId::REGISTER) return;
     if (textBeingWritten()) return;
     if (pending_.getType() == AppPending::SHARE_MAP) {

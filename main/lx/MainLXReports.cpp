@@ -193,7 +193,7 @@ void MainLX::temPointClosed() {
 }
 
 void MainLX::arthuntDataLoaded(double delay) {
-    home_mc->enableGameButton(arthuntData_mc->hasGame());
+    artHome_->enableGameButton(arthuntData_mc->hasGame());
     if (hscroll_ != PageId::HOME || !arthuntData_mc->hasGame()) return;
     // Marked at once so that a second report does not queue a second window; shown only if
     // Home is still on screen when the delay is over.
@@ -275,7 +275,7 @@ void MainLX::mapSelectorClose() {
 }
 
 void MainLX::mapLoadedHandler() {
-    home_mc->showMap(0.5);
+    artHome_->showMap(0.5);
     near_mc->showGalleries(true);
 }
 

@@ -1,29 +1,15 @@
 #include "main/lx/IndexLX.h"
 #include "main/lx/MainLX.h"
 
-namespace {
-
-// Registers a listener that hands the report's params on; plain events give empty params.
-template <typename Handler>
-void listen(platform::EventDispatcher& sender, const char* type, Handler handler) {
-    sender.addEventListener(type, [handler](platform::Event& event) {
-        auto* report = dynamic_cast<BMEvent*>(&event);
-        BMParams empty;
-        handler(report ? report->params : empty);
-    });
-}
-
-}  // namespace
-
 // Every report of a page or an overlay that the controller turns into an action. The controller
 // never removes these listeners: it lives as long as the process.
 void MainLX::wire() {
-    listen(*home_mc, BMEvent::POINTS_SELECT, [this](BMParams& p) { homePointSelect(p); });
+    listen(*artHome_, BMEvent::POINTS_SELECT, [this](BMParams& p) { homePointSelect(p); });
 
     listen(*register_mc, BMEvent::STEPS_COMPLETED,
            [this](BMParams& p) { registrationCompleted(p); });
     listen(*register_mc, BMEvent::VERSION_ERROR, [this](BMParams&) { versionError(); });
-    listen(*home_mc, BMEvent::VERSION_CONTROL, [this](BMParams& p) { homeVersionControl(p); });
+    listen(*artHome_, BMEvent::VERSION_CONTROL, [this](BMParams& p) { homeVersionControl(p); });
     listen(*register_mc, BMEvent::POINTS_SELECTED,
            [this](BMParams& p) { registrationPointSelected(p); });
 
@@ -42,7 +28,7 @@ void MainLX::wire() {
     listen(*mapSelector_mc, BMEvent::WIN_CLOSE, [this](BMParams&) { mapSelectorClose(); });
 
     for (const char* type : {"like", "map", "config", "info"}) {
-        listen(*bottom_mc, type, [this, type](BMParams&) { bottomClick(type); });
+        listen(*bottomLX_, type, [this, type](BMParams&) { bottomClick(type); });
     }
 
     listen(*ghome_mc, BMEvent::POINTS_SELECT, [this](BMParams& p) { ghomePointSelect(p); });

@@ -38,6 +38,10 @@ public:
     void deactivate();
     bool isActive() const { return active_; }
 
+    // The app asks to end; the host stops its loop at the next frame.
+    void exit() { exitRequested_ = true; }
+    bool exitRequested() const { return exitRequested_; }
+
     // What the app asked for when it goes to the background. A desktop window keeps running
     // either way; the request is kept for hosts that can suspend.
     void setBackground(Background background) { background_ = background; }
@@ -53,6 +57,7 @@ private:
     std::deque<std::vector<std::string>> pending_;
     FrameListenerId pump_ = 0;
     bool active_ = true;
+    bool exitRequested_ = false;
     Background background_ = Background::Suspend;
 };
 

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/device/Application.h"
 #include "platform/device/DesktopServices.h"
+#include "platform/device/Services.h"
 #include "platform/host/HostWheel.h"
 #include "platform/time/FrameLoop.h"
 
@@ -304,6 +306,8 @@ bool WindowHost::runOnce() {
     SDL_Event event;
     while (SDL_PollEvent(&event))
         handleEvent(event);
+    if (auto application = Services::application(); application && application->exitRequested())
+        quitRequested_ = true;
     if (quitRequested_) return false;
     endZoomIfIdle();
     FrameLoop& loop = FrameLoop::instance();

@@ -95,11 +95,13 @@ void FrameLoop::runPhase(Phase phase) {
 }
 
 void FrameLoop::frame() {
+    inFrame_ = true;
     runDue();
     runPhase(Phase::Pump);
     runPhase(Phase::Tween);
     runPhase(Phase::EnterFrame);
     ++frameCount_;
+    inFrame_ = false;
 }
 
 void FrameLoop::reset() {

@@ -46,6 +46,8 @@ public:
     void runDue();
     void frame();
     std::uint64_t frameCount() const { return frameCount_; }
+    // True while frame() runs its phases.
+    bool inFrame() const { return inFrame_; }
 
     // Drops every listener and task and zeroes the frame counter (between tests).
     void reset();
@@ -76,6 +78,7 @@ private:
     TaskId nextTaskId_ = 1;
     FrameListenerId nextListenerId_ = 1;
     std::uint64_t frameCount_ = 0;
+    bool inFrame_ = false;
 };
 
 // Delayed one-shot calls tied to a target; killing a target's tweens cancels them too.

@@ -1,6 +1,7 @@
 #include "main/Index.h"
-#include "main/lx/MainLX.h"
-#include "main/lx/MainLXPhotoRoad.h"
+#include "main/Main.h"
+#include "main/MainPhotoRoad.h"
+#include "main/PhotoSearchAnswer.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/Url.h"
 #include "ui/FormData.h"
@@ -23,7 +24,7 @@ bool isSuccess(int status) {
 
 }  // namespace
 
-void MainLX::sendRequest(PhotoRequest kind, platform::HttpRequest request) {
+void Main::sendRequest(PhotoRequest kind, platform::HttpRequest request) {
     PhotoRoad& road = photoRoad();
     road.stopRequest();
     if (!platform::Url::isHttp(request.url)) {
@@ -51,22 +52,22 @@ void MainLX::sendRequest(PhotoRequest kind, platform::HttpRequest request) {
     road.searchLoader->load(request);
 }
 
-void MainLX::scanImageCatchoom(const std::vector<std::uint8_t>& jpeg) {
+void Main::scanImageCatchoom(const std::vector<std::uint8_t>& jpeg) {
     FormData form;
     form.append("token", std::string_view(TOKEN), std::nullopt, kTextPart);
     form.append("image", jpeg, std::string("query.jpg"));
     platform::HttpRequest request;
-    request.url = key("settings", "image-search-host") + SEARCH_PATH;
+    request.url = serviceHost("image-search-host") + SEARCH_PATH;
     form.apply(request, jpeg);
     if (!TOKEN.empty()) request.secrets.push_back(TOKEN);
     sendRequest(PhotoRequest::Catchoom, std::move(request));
 }
 
-void MainLX::scanImage(const std::vector<std::uint8_t>& jpeg) {
+void Main::scanImage(const std::vector<std::uint8_t>& jpeg) {
     FormData form;
     form.append("image_file", jpeg, std::string("search.jpg"));
     platform::HttpRequest request;
-    request.url = key("settings", "recognition-host") + OLDER_SEARCH_PATH;
+    request.url = serviceHost("recognition-host") + OLDER_SEARCH_PATH;
     form.apply(request, jpeg);
     // The pair goes as the host's basic login, only while this search is the one in use.
     if (!API_KEY.empty() && !Index::USE_CATCHOOM) {
@@ -76,8 +77,8 @@ void MainLX::scanImage(const std::vector<std::uint8_t>& jpeg) {
     sendRequest(PhotoRequest::Moodstocks, std::move(request));
 }
 
-void MainLX::scanImageCamfind(const std::vector<std::uint8_t>& jpeg) {
-    bottom_mc->setScannerState(1);
+void Main::scanImageCamfind(const std::vector<std::uint8_t>& jpeg) {
+    if (bottom_mc) bottom_mc->setScannerState(1);
     PhotoRoad& road = photoRoad();
     road.camfind = {"", jpeg, CAMFIND_TRIES};
     FormData form;
@@ -90,19 +91,19 @@ void MainLX::scanImageCamfind(const std::vector<std::uint8_t>& jpeg) {
         form.append("image_request[longitude]", *geo.longitude, std::nullopt, kTextPart);
     }
     platform::HttpRequest request;
-    request.url = key("settings", "visual-search-host") + CAMFIND_REQUEST_PATH;
+    request.url = serviceHost("visual-search-host") + CAMFIND_REQUEST_PATH;
     form.apply(request, jpeg);
     request.headers.set(kCamfindHeader, CAMFIND_KEY);
     if (!CAMFIND_KEY.empty()) request.secrets.push_back(CAMFIND_KEY);
     sendRequest(PhotoRequest::CamfindRequest, std::move(request));
 }
 
-void MainLX::camfindSearchToken(const std::string& token) {
-    bottom_mc->setScannerState(2);
+void Main::camfindSearchToken(const std::string& token) {
+    if (bottom_mc) bottom_mc->setScannerState(2);
     PhotoRoad& road = photoRoad();
     road.camfind.token = token;
     platform::HttpRequest request;
-    request.url = key("settings", "visual-search-host") +
+    request.url = serviceHost("visual-search-host") +
                   platform::Url::fill(CAMFIND_RESPONSE_PATH, "[token]", token);
     request.headers.set(kCamfindHeader, CAMFIND_KEY);
     request.secrets.push_back(token);
@@ -110,7 +111,7 @@ void MainLX::camfindSearchToken(const std::string& token) {
     sendRequest(PhotoRequest::CamfindResponse, std::move(request));
 }
 
-void MainLX::loadExternalInfo(const JsonValue& match) {
+void Main::loadExternalInfo(const JsonValue& match) {
     PhotoRoad& road = photoRoad();
     road.externalMatch = match;
     const std::string id = match["id"].asString();
@@ -122,11 +123,11 @@ void MainLX::loadExternalInfo(const JsonValue& match) {
     }
     platform::HttpRequest request;
     request.url =
-        key("settings", "monument-host") + "/" + platform::Url::fill(MONUMENT_PATH, "[id]", id);
+        serviceHost("monument-host") + "/" + platform::Url::fill(MONUMENT_PATH, "[id]", id);
     sendRequest(PhotoRequest::Monument, std::move(request));
 }
 
-void MainLX::apiResponse(int status, const std::string& answer) {
+void Main::apiResponse(int status, const std::string& answer) {
     PhotoRoad& road = photoRoad();
     const PhotoRequest kind = road.currentRequest;
     road.searchLoader.reset();
@@ -155,7 +156,7 @@ void MainLX::apiResponse(int status, const std::string& answer) {
     }
 }
 
-void MainLX::searchAnswer(const RecognitionMatch& match) {
+void Main::searchAnswer(const RecognitionMatch& match, const JsonValue& given) {
     PhotoRoad& road = photoRoad();
     road.currentRequest = PhotoRequest::None;
     closeProgressDialogs();
@@ -171,19 +172,27 @@ void MainLX::searchAnswer(const RecognitionMatch& match) {
         searchMonuByID(*kept);
         showBubble(Welcome::FOUND);
     } else {
-        JsonValue record = JsonValue::object();
-        record.set("found", true);
-        record.set("id", match.id);
-        record.set("name", match.name);
-        record.set("scale", currentSize_.scale);
-        record.set("needToDispatch", true);
+        DecodeJob record;
+        record.id = match.id;
+        record.scale = currentSize_.scale;
+        record.needToDispatch = true;
+        // A match that came with the monument's details carries its record and picture.
+        if (given.isObject()) {
+            record.info = given["info"];
+            record.imagePath = given["imagePath"].asString();
+            record.infoStr = given["infoStr"].asString();
+        } else {
+            record.info = JsonValue::object();
+            record.info.set("name", match.name);
+        }
+        showInfoPreloader();
         addGalleryPoint(record);
         showBubble(Welcome::FOUND);
     }
     endRun();
 }
 
-void MainLX::camfindAnswer(const std::string& answer) {
+void Main::camfindAnswer(const std::string& answer) {
     PhotoRoad& road = photoRoad();
     const std::optional<JsonValue> parsed = JsonValue::parse(answer);
     if (!parsed || !parsed->isObject()) {
@@ -208,22 +217,27 @@ void MainLX::camfindAnswer(const std::string& answer) {
             camfindFallback();
         }
     } else if (status == "completed") {
-        // The name would be matched against the world map's monuments, which this app never
-        // loads: nothing is found by name.
-        camfindFallback();
+        // The name is matched against the world map's monuments; their details come next.
+        const JsonValue monument = searchMonuByString((*parsed)["name"].asString());
+        if (monument.isNull()) return camfindFallback();
+        road.camfind = {};
+        JsonValue match = JsonValue::object();
+        match.set("id", monument["id"].isNumber()
+                            ? JsonValue(std::to_string(monument["id"].asInt()))
+                            : monument["id"]);
+        loadExternalInfo(match);
     } else if (status == "skipped" || status == "high demand") {
         road.currentRequest = PhotoRequest::None;
         notFoundState(true);
-        welcome_mc->setState(status == "skipped" ? Welcome::BLURRY_ERROR : Welcome::OVERLOAD_ERROR);
-        welcome_mc->showMe();
-        bottom_mc->setScannerState(0);
+        showBubble(status == "skipped" ? Welcome::BLURRY_ERROR : Welcome::OVERLOAD_ERROR);
+        if (bottom_mc) bottom_mc->setScannerState(0);
     } else {
         // A status the service does not list ends the run as a failed request.
         apiIOError();
     }
 }
 
-void MainLX::camfindFallback() {
+void Main::camfindFallback() {
     PhotoRoad& road = photoRoad();
     std::vector<std::uint8_t> bytes = std::move(road.camfind.bytes);
     road.camfind = {};
@@ -239,7 +253,7 @@ void MainLX::camfindFallback() {
     notFoundState(true);
 }
 
-void MainLX::monumentAnswer(const std::string& answer) {
+void Main::monumentAnswer(const std::string& answer) {
     PhotoRoad& road = photoRoad();
     JsonValue match = road.externalMatch.isObject() ? road.externalMatch : JsonValue::object();
     road.externalMatch = JsonValue();
@@ -250,19 +264,20 @@ void MainLX::monumentAnswer(const std::string& answer) {
     match.set("found", found);
     RecognitionMatch reduced;
     if (found) {
-        const JsonValue info = (*parsed)["data"][std::size_t{0}];
+        const JsonValue element = (*parsed)["data"][std::size_t{0}];
+        const JsonValue info = Main::getMonuData(element);
         match.set("info", info);
-        match.set("imagePath", info["image"]);
+        match.set("imagePath", element["image"]);
         match.set("infoStr", info.dump());
         reduced.found = true;
         reduced.id = match["id"].asString();
-        reduced.name = info["title"].asString();
+        reduced.name = element["title"].asString();
     }
     road.currentRequest = PhotoRequest::Moodstocks;
-    searchAnswer(reduced);
+    searchAnswer(reduced, found ? match : JsonValue());
 }
 
-void MainLX::cancelClick() {
+void Main::cancelClick() {
     PhotoRoad& road = photoRoad();
     if (road.currentRequest != PhotoRequest::CamfindRequest &&
         road.currentRequest != PhotoRequest::CamfindResponse) {
@@ -271,58 +286,30 @@ void MainLX::cancelClick() {
     road.stopRequest();
     road.camfind = {};
     closeProgressDialogs();
-    bottom_mc->setScannerState(0);
+    if (bottom_mc) bottom_mc->setScannerState(0);
     endRun();
 }
 
-void MainLX::apiIOError() {
+void Main::apiIOError() {
     PhotoRoad& road = photoRoad();
     road.stopRequest();
     road.camfind = {};
     closeProgressDialogs();
-    bottom_mc->setScannerState(0);
+    if (bottom_mc) bottom_mc->setScannerState(0);
     showBubble(Welcome::SERVER_ERROR);
     endRun();
 }
 
-void MainLX::notFoundState(bool full) {
+void Main::notFoundState(bool full) {
     closeProgressDialogs();
-    bottom_mc->setScannerState(0);
+    if (bottom_mc) bottom_mc->setScannerState(0);
     showBubble(Welcome::NOT_FOUND);
-    welcome_mc->launchTimer();
+    if (welcome_mc) welcome_mc->launchTimer();
     if (full) endRun();
 }
 
-void MainLX::endRun() {
-    bottom_mc->setLoading(false);
+void Main::endRun() {
+    if (bottom_mc) bottom_mc->setLoading(false);
+    pauseScreens(false);
     photoRoad().camUIUsed = false;
-}
-
-void MainLX::searchMonuByID(const std::string& id) {
-    JsonValue match = JsonValue::object();
-    match.set("id", id);
-    photoRoad().lastAddedImageObj = match;
-}
-
-void MainLX::addGalleryPoint(const JsonValue& match) {
-    photoRoad().lastAddedImageObj = match;
-}
-
-void MainLX::bubbleClose() {
-    if (welcome_mc->state() != Welcome::FOUND) return;
-    PhotoRoad& road = photoRoad();
-    if (road.lastAddedImageObj.isNull()) return;
-    const std::string id = road.lastAddedImageObj["id"].asString();
-    road.lastAddedImageObj = JsonValue();
-    // Checked when the answer came; checked again since the id goes into a URL.
-    if (!PhotoSearchAnswer::acceptId(id)) return;
-    JsonValue record = workRecord(
-        platform::Url::fill(key("works-list", "recognition-point-src"), "[id]", id), JsonValue(id));
-    // The artwork page takes the artwork's and the artist's ids from the record it loads.
-    record.set("uuidUsed", true);
-    if (hscroll_ == PageId::WORK_INFO) {
-        workInfo_mc->build(record);
-    } else {
-        goWorkInfo(record, Direction::Forward, WorkOrigin::Recognition);
-    }
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "main/lx/MainLX.h"
+#include "main/Main.h"
 #include "platform/data/JsonValue.h"
 #include "platform/device/PhotoSource.h"
 #include "platform/net/HttpLoader.h"
@@ -15,7 +15,7 @@
 
 // What one photo run keeps between its steps. Only the latest photo counts: a new one stops
 // whatever an earlier one still has running.
-struct MainLX::PhotoRoad {
+struct Main::PhotoRoad {
     struct Listening {
         std::shared_ptr<platform::PhotoSource> source;
         platform::ListenerId select = 0;
@@ -32,15 +32,13 @@ struct MainLX::PhotoRoad {
     platform::JsonValue lastAddedImageObj;
     // The match remembered while the older monument details load.
     platform::JsonValue externalMatch;
-    // Keys of the delayed encoding and of the request's time-out.
-    char encoderHandler = 0;
+    // Key of the request's time-out.
     char requestTimeout = 0;
     std::shared_ptr<platform::JpegEncoder> encoder;
     std::shared_ptr<platform::HttpLoader> searchLoader;
     PhotoRequest currentRequest = PhotoRequest::None;
     Camfind camfind;
     std::optional<Listening> listening;
-    bool bubbleListened = false;
     // The photo came from the camera rather than a picker.
     bool camUIUsed = false;
 
@@ -60,7 +58,6 @@ struct MainLX::PhotoRoad {
     }
 
     ~PhotoRoad() {
-        platform::DelayedCall::killOf(&encoderHandler);
         if (encoder) encoder->cancel();
         stopRequest();
         stopListening();

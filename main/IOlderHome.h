@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/data/JsonValue.h"
+#include "platform/display/Bitmap.h"
+
+// What the base controller asks of its home page (page 0). The older guide's home itself is not
+// part of this app; whoever builds the base controller supplies a page that also implements this.
+class IOlderHome {
+public:
+    virtual ~IOlderHome() = default;
+
+    // The world map's featured monuments, each a monument record.
+    virtual void setFeatured(const std::vector<platform::JsonValue>& records) = 0;
+    // Whether the page offers extra information, which the side panel then opens.
+    virtual bool hasAdditionalInfo() const = 0;
+    // That information: a monument record and its picture (null while it has none).
+    virtual platform::JsonValue additionalRecord() const = 0;
+    virtual std::shared_ptr<platform::Bitmap> additionalPicture() const = 0;
+    // Set when the info page was opened from the side panel: back then returns home.
+    virtual bool moreSelected() const = 0;
+    virtual void setMoreSelected(bool selected) = 0;
+    // Called by the navigator after every slide.
+    virtual void moreReset() = 0;
+    // While the camera or the picker is open the page holds its work.
+    virtual void setPaused(bool paused) = 0;
+};

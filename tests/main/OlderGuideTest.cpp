@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "main/DBConnector.h"
+#include "main/Welcome.h"
+#include "platform/design/DesignChild.h"
+#include "platform/display/TextField.h"
+#include "tests/main/OlderGuideFixture.h"
+#include "tests/support/CaseName.h"
+
+// The base controller built from its own design, on the virtual clock: the older start-up,
+// swipes, openers and the handlers that need only the bars and the bubble.
+
+using oldertest::OlderGuideFixture;
+using oldertest::OlderStandIn;
+
+namespace {
+
+struct Stored {
+    std::string id;
+    std::string base64;
+    std::string match;
+};
+
+const std::vector<Stored> THREE_PHOTOS{
+    {"11", "QUJD", R"({"id":11,"name":"Arch","location":"Rome"})"},
+    {"12", "REVG", R"({"id":12,"name":"Bridge","location":"Prague"})"},
+    {"13", "R0hJ", R"({"id":13,"name":"Column","location":"Paris"})"}};
+
+class OlderGuideTest : public OlderGuideFixture {
+protected:
+    // Photos kept by an earlier run, in the store file the controller opens.
+    void storeEarlier(const std::vector<Stored>& rows) {
+        DBConnector earlier;
+        earlier.connect();
+        for (int number = 0; number < 5 && earlier.busy(); ++number)
+            refresh();
+        for (const Stored& row : rows)
+            earlier.insert(row.id, row.base64, row.match);
+        for (int number = 0; number < 20 && earlier.busy(); ++number)
+            refresh();
+        ASSERT_EQ(earlier.dataSize(), rows.size());
+    }
+    // Refreshes until the store has answered and the start-up has begun.
+    void untilStoreAnswers() {
+        for (int number = 0; number < 20 && !guide->decodingRuns() && !guide->cover()->visible();
+             ++number)
+            refresh();
+    }
+    // Through the splash to the first screen.
+    void toFirstScreen() {
+        untilStoreAnswers();
+        host.advance(2000);
+        ASSERT_EQ(guide->hscroll(), Main::OLDER_HOME);
+    }
+};
+
+}  // namespace
+
+TEST_F(OlderGuideTest, ThreeStoredPhotosAreCountedOnRefreshes5_10_15AndTheCoverComesOn19) {
+    storeEarlier(THREE_PHOTOS);
+    start();
+    untilStoreAnswers();
+    ASSERT_TRUE(guide->decodingRuns());
+    EXPECT_EQ(guide->decodingLabel(), "0/3");
+    auto label = platform::child<platform::TextField>(*guide->loadingPreloader(), "label_txt");
+    ASSERT_TRUE(label);
+    EXPECT_TRUE(guide->loadingPreloader()->visible());
+    std::vector<std::pair<int, std::string>> labels;
+    int coverAt = 0;
+    for (int number = 1; number <= 25; ++number) {
+        const std::string before = label->text();
+        refresh();
+        if (label->text() != before) labels.emplace_back(number, label->text());
+        if (!coverAt && guide->cover()->visible()) coverAt = number;
+    }
+    EXPECT_EQ(labels,
+              (std::vector<std::pair<int, std::string>>{{5, "1/3"}, {10, "2/3"}, {15, "3/3"}}));
+    EXPECT_EQ(coverAt, 19);
+    EXPECT_FALSE(guide->loadingPreloader()) << "the preloader is gone once the cover shows";
+}
+
+TEST_F(OlderGuideTest, AnEmptyStoreGoesStraightToTheCoverThenHome) {
+    start();
+    untilStoreAnswers();
+    EXPECT_FALSE(guide->decodingRuns());
+    EXPECT_TRUE(guide->cover()->visible());
+    EXPECT_FALSE(guide->loadingPreloader());
+    host.advance(2000);
+    EXPECT_EQ(guide->hscroll(), Main::OLDER_HOME);
+    EXPECT_TRUE(home().visible());
+    EXPECT_TRUE(guide->bottomBar()->visible());
+    EXPECT_EQ(guide->history(), (std::vector<std::string>{"0"}));
+    // A first launch is greeted.
+    EXPECT_TRUE(guide->bubble()->visible());
+    EXPECT_EQ(guide->bubble()->state(), Welcome::WELCOME);
+}
+
+namespace {
+struct SwipeCase {
+    std::string name;
+    int from;
+    double dx;
+    int page;
+};
+class OlderGuideSwipes : public OlderGuideTest, public ::testing::WithParamInterface<SwipeCase> {};
+}  // namespace
+
+TEST_P(OlderGuideSwipes, OnlyAThirtyPercentSwipeSlides) {
+    start();
+    toFirstScreen();
+    guide->bubble()->hideMe();
+    settle();
+    if (GetParam().from != Main::OLDER_HOME) show(GetParam().from);
+    swipe(400, 400 + GetParam().dx);
+    settle();
+    EXPECT_EQ(guide->hscroll(), GetParam().page);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Swipes, OlderGuideSwipes,
+    ::testing::Values(SwipeCase{"25 percent to the left changes nothing", 0, -160, 0},
+                      SwipeCase{"30 percent to the left slides to the map", 0, -192, 1},
+                      SwipeCase{"30 percent to the right from the map goes home", 1, 192, 0},
+                      SwipeCase{"25 percent to the right changes nothing", 1, 160, 1}),
+    testsupport::CaseName());
+
+TEST_F(OlderGuideTest, CreditsWithAnEmptyListShowTheCreditsErrorAndStay) {
+    start();
+    toFirstScreen();
+    page<OlderStandIn>("credits_mc")->empty = true;
+    guide->listClick(nullptr, "credits");
+    EXPECT_EQ(guide->bubble()->state(), Welcome::CREDITS_ERROR);
+    EXPECT_TRUE(guide->bubble()->visible());
+    settle();
+    EXPECT_EQ(guide->hscroll(), Main::OLDER_HOME);
+}
+
+TEST_F(OlderGuideTest, TheMenuCodesOpenTheirPagesAndLogoutEndsTheProgram) {
+    start();
+    toFirstScreen();
+    guide->listClick(nullptr, "map");
+    settle();
+    EXPECT_EQ(guide->hscroll(), Main::OLDER_MAP);
+    guide->listClick(nullptr, "credits");
+    settle();
+    EXPECT_EQ(guide->hscroll(), Main::OLDER_CREDITS);
+    guide->listClick(nullptr, "home");
+    settle();
+    EXPECT_EQ(guide->hscroll(), Main::OLDER_HOME);
+    guide->listClick(nullptr, "logout");
+    EXPECT_EQ(guide->quits, 1);
+}
+
+TEST_F(OlderGuideTest, ThePhotoMenuCodeWithNoPhotosShowsTheNoPhotosBubble) {
+    start();
+    toFirstScreen();
+    page<OlderStandIn>("gallery_mc")->empty = true;
+    guide->listClick(nullptr, "my-monu");
+    EXPECT_EQ(guide->bubble()->state(), Welcome::NO_PHOTOS);
+    settle();
+    EXPECT_EQ(guide->hscroll(), Main::OLDER_HOME);
+}
+
+TEST_F(OlderGuideTest, BackFromTheInfoPageGoesHomeOnlyAfterTheSidePanelsVisit) {
+    start();
+    toFirstScreen();
+    show(Main::OLDER_INFO);
+    guide->backClick();
+    settle();
+    EXPECT_EQ(guide->hscroll(), Main::OLDER_PHOTOS) << "back from info returns to the photos";
+    show(Main::OLDER_INFO);
+    home().more = true;
+    guide->backClick();
+    settle();
+    EXPECT_EQ(guide->hscroll(), Main::OLDER_HOME);
+    EXPECT_TRUE(guide->history().empty());
+}
+
+TEST_F(OlderGuideTest, EverySlideResetsTheHomesChoiceAndSetsTheBarButtons) {
+    start();
+    toFirstScreen();
+    const int before = home().resets;
+    show(Main::OLDER_MAP);
+    EXPECT_EQ(home().resets, before + 1);
+    EXPECT_FALSE(guide->bottomBar()->myButtonEnabled());
+    EXPECT_TRUE(guide->bottomBar()->infoButtonEnabled());
+    guide->infoClick();
+    settle();
+    EXPECT_EQ(guide->hscroll(), Main::OLDER_HOME);
+    EXPECT_TRUE(guide->bottomBar()->myButtonEnabled());
+    EXPECT_FALSE(guide->bottomBar()->infoButtonEnabled());
+}
+
+TEST_F(OlderGuideTest, TheFoundBubbleOpensTheInfoPageOnceTapped) {
+    start();
+    toFirstScreen();
+    guide->bubble()->setState(Welcome::FOUND);
+    guide->bubble()->showMe();
+    guide->bubble()->dispatchEvent(std::string(BMEvent::BUBBLE_CLOSE));
+    settle();
+    EXPECT_EQ(guide->hscroll(), Main::OLDER_INFO);
+    EXPECT_TRUE(guide->lastAddedImageObj().isNull());
+}
+
+TEST_F(OlderGuideTest, TheSlideshowsCloseKeepsOrDropsTheLastHistoryEntry) {
+    start();
+    toFirstScreen();
+    guide->goHow();
+    EXPECT_EQ(guide->history(), (std::vector<std::string>{"0", "how"}));
+    BMParams back;
+    back.set("backHistory", true);
+    guide->howClosed(back);
+    EXPECT_EQ(guide->history(), (std::vector<std::string>{"0"}));
+    BMParams stay;
+    stay.set("backHistory", false);
+    guide->howClosed(stay);
+    EXPECT_EQ(guide->history(), (std::vector<std::string>{"0", "0"}));
+}
+
+TEST_F(OlderGuideTest, TheLayoutPutsThePagesUnderTheTopBarAndTracesToTheEnd) {
+    start();
+    const double topHeight = guide->top()->barHeight() * guide->top()->scaleY();
+    EXPECT_GT(topHeight, 0);
+    for (const char* name : {"gallery_mc", "info_mc", "credits_mc", "city_mc"})
+        EXPECT_DOUBLE_EQ(guide->slot(name)->y(), topHeight) << name;
+    EXPECT_DOUBLE_EQ(guide->bottomBar()->startY() + guide->bottomBar()->actualHeight(), 1136);
+    EXPECT_EQ(guide->currentSize().scale, 1);
+    guide->traceStr("first");
+    guide->traceStr("second");
+    auto trace = platform::child<platform::TextField>(*guide, "trace_txt");
+    ASSERT_TRUE(trace);
+    EXPECT_EQ(trace->text(), "first\nsecond\n");
+    EXPECT_FALSE(trace->touchable());
+}
