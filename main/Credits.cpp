@@ -113,6 +113,12 @@ void Credits::initCredits(const std::vector<std::shared_ptr<ShownRecord>>& recor
     resetScroll();
 }
 
+void Credits::initCredits(const std::vector<std::shared_ptr<MonumentRecord>>& records,
+                          const std::optional<std::vector<bool>>& found, bool loadAll) {
+    initCredits(std::vector<std::shared_ptr<ShownRecord>>(records.begin(), records.end()), found,
+                loadAll);
+}
+
 void Credits::request(GalleryPoint& row) {
     _gotNextRequest = false;
     ImagesLoader::loadImage(row.path);

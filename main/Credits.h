@@ -7,6 +7,7 @@
 
 #include "main/Gallery.h"
 #include "main/MonumentInfo.h"
+#include "main/MonumentRecord.h"
 
 // A list of monuments, one row each with its picture, name, found sign and photo credit: the
 // credits list, and with the city rows the list of one pin's monuments. Row pictures come one at
@@ -33,6 +34,10 @@ public:
     // Marks the first row of that monument found.
     void findPin(int id);
     void initCredits(const std::vector<std::shared_ptr<ShownRecord>>& records,
+                     const std::optional<std::vector<bool>>& found = std::nullopt,
+                     bool loadAll = false);
+    // The world map's monuments as they are kept.
+    void initCredits(const std::vector<std::shared_ptr<MonumentRecord>>& records,
                      const std::optional<std::vector<bool>>& found = std::nullopt,
                      bool loadAll = false);
     void init(double width, double height, double visibleHeight, double scale) override;

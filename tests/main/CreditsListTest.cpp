@@ -147,7 +147,7 @@ TEST_F(CreditsList, FoundSignsFollowTheFoundListAndFindPin) {
 
 TEST_F(CreditsList, AnEmptyRecordListIsAnEmptyList) {
     credits->initCredits(monuments(1, 2));
-    credits->initCredits({});
+    credits->initCredits(std::vector<std::shared_ptr<MonumentRecord>>{});
     EXPECT_TRUE(credits->isEmpty());
     EXPECT_TRUE(credits->monuments.empty());
     EXPECT_EQ(credits->list_mc->numChildren(), 0u);
