@@ -29,6 +29,7 @@ class PixelData;
 class TextField;
 }  // namespace platform
 struct RecognitionMatch;
+struct ShownRecord;
 
 // The base controller: owns the pages and overlays placed in its design, slides one page at a
 // time in and out (the navigator), and runs the start-up hand-over from the store gate to the
@@ -395,6 +396,7 @@ private:
     // Drops a pending encoding, a running encoder and a running search.
     void stopPhotoWork();
     void wireOlderScreens();
+    void wireMonumentPages();
     // The photo menu, when there is one to offer the camera or the photo roll.
     bool photoMenuShown();
     bool worldMapInfoLoaded() const;
@@ -403,9 +405,9 @@ private:
     void showSidePanel();
     void hideSidePanel();
     void pauseCredits(bool paused);
-    // The info page shows a record with its picture (null: the record's own).
-    void showOnInfo(const platform::JsonValue& record,
-                    const std::shared_ptr<platform::Bitmap>& picture);
+    // The info page shows a record with a picture, or downloads the one at the address.
+    void showOnInfo(const std::shared_ptr<ShownRecord>& record,
+                    const std::shared_ptr<platform::Bitmap>& picture, const std::string& url = {});
     // The info page's loading sign while a recognised photo is prepared.
     void showInfoPreloader();
     std::shared_ptr<PhotoRoad> photoRoad_;

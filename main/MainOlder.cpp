@@ -34,6 +34,7 @@ void Main::wireOlderScreens() {
         listen(*home_mc, BMEvent::POINTS_SELECT, [this](BMParams& p) { homePointSelect(p); });
         listen(*home_mc, BMEvent::INFO_LOADED, [this](BMParams&) { homeInfoLoaded(); });
     }
+    wireMonumentPages();
     const std::pair<IHScrollPage*, int> numbers[] = {
         {dynamic_cast<IHScrollPage*>(home_mc.get()), OLDER_HOME},
         {dynamic_cast<IHScrollPage*>(map_mc.get()), OLDER_MAP},

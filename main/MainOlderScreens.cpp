@@ -1,7 +1,11 @@
 #include <cctype>
 
 #include "main/BMEvent.h"
+#include "main/Credits.h"
+#include "main/Gallery.h"
+#include "main/Info.h"
 #include "main/Main.h"
+#include "main/Records.h"
 #include "platform/design/DesignChild.h"
 #include "platform/display/TextField.h"
 #include "platform/pixels/Base64.h"
@@ -9,7 +13,49 @@
 using platform::JsonValue;
 
 // The base controller's dealings with its older screens: what it hands them, what it reads of
-// them, and the older layout.
+// them, and the older layout. A slot holding a placeholder (the art app) gives null here.
+
+namespace {
+
+template <typename T>
+T* as(const std::shared_ptr<platform::DisplayObject>& slot) {
+    return dynamic_cast<T*>(slot.get());
+}
+
+std::shared_ptr<platform::Bitmap> pictureOf(const BMParams& params) {
+    const auto* picture = params.get<std::shared_ptr<platform::Bitmap>>("bmp");
+    return picture ? *picture : nullptr;
+}
+
+// The record a page reported: a monument or a recognised photo.
+std::shared_ptr<ShownRecord> recordOf(const BMParams& params, const char* key) {
+    if (const auto* shown = params.get<std::shared_ptr<ShownRecord>>(key)) return *shown;
+    if (const auto* monument = params.get<std::shared_ptr<MonumentRecord>>(key)) return *monument;
+    if (const auto* photo = params.get<std::shared_ptr<PhotoRecord>>(key)) return *photo;
+    return nullptr;
+}
+
+std::string upperCased(std::string text) {
+    for (char& letter : text)
+        letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+    return text;
+}
+
+}  // namespace
+
+void Main::wireMonumentPages() {
+    if (gallery_mc && as<Gallery>(gallery_mc)) {
+        listen(*gallery_mc, BMEvent::POINTS_SELECT, [this](BMParams& p) { galleryPointSelect(p); });
+        listen(*gallery_mc, BMEvent::POINTS_SELECTED,
+               [this](BMParams&) { galleryPointSelected(); });
+        listen(*gallery_mc, BMEvent::IMAGE_LOADED, [this](BMParams& p) { galleryImageLoaded(p); });
+    }
+    for (const auto& list : {credits_mc, city_mc}) {
+        if (!as<Credits>(list)) continue;
+        listen(*list, BMEvent::POINTS_SELECTED, [this](BMParams& p) { mapPinSelect(p); });
+    }
+    if (auto* city = as<Credits>(city_mc)) city->pointClass("cityPoint");
+}
 
 bool Main::photoListEmpty() const {
     auto* photos = dynamic_cast<IHScrollPage*>(gallery_mc.get());
@@ -20,7 +66,9 @@ void Main::showSidePanel() {}
 
 void Main::hideSidePanel() {}
 
-void Main::pauseCredits(bool paused) {}
+void Main::pauseCredits(bool paused) {
+    if (auto* credits = as<Credits>(credits_mc)) credits->paused(paused);
+}
 
 bool Main::photoMenuShown() {
     return false;
@@ -32,9 +80,15 @@ bool Main::worldMapInfoLoaded() const {
 
 void Main::stopWorldMap() {}
 
-void Main::showInfoPreloader() {}
+void Main::showInfoPreloader() {
+    if (auto* info = as<Info>(info_mc)) info->showPreloader();
+}
 
-void Main::showOnInfo(const JsonValue& record, const std::shared_ptr<platform::Bitmap>& picture) {}
+void Main::showOnInfo(const std::shared_ptr<ShownRecord>& record,
+                      const std::shared_ptr<platform::Bitmap>& picture, const std::string& url) {
+    auto* info = as<Info>(info_mc);
+    if (info && record) info->setInfo(record, picture, url);
+}
 
 void Main::goMap(std::optional<int> pin) {
     if (hscroll_ == OLDER_MAP) return;
@@ -46,8 +100,7 @@ void Main::goHow(bool inHistory) {
 }
 
 void Main::homePointSelect(const BMParams& params) {
-    const auto* picture = params.get<std::shared_ptr<platform::Bitmap>>("bmp");
-    showOnInfo(params.json("obj"), picture ? *picture : nullptr);
+    showOnInfo(recordOf(params, "obj"), pictureOf(params));
     goInfo();
 }
 
@@ -55,9 +108,11 @@ void Main::rightPointSelect(const BMParams& params) {
     IOlderHome* home = olderHome();
     if (!home) return;
     const std::string code = params.string("code").value_or("");
-    const JsonValue record = home->additionalRecord();
+    const std::shared_ptr<ShownRecord> record = home->additionalRecord();
+    if (!record) return;
     if (code == "map") {
-        goMap(record["id"].isNumber() ? std::optional<int>(record["id"].asInt()) : std::nullopt);
+        const auto id = Records::numericId(record->id);
+        goMap(id ? std::optional<int>(static_cast<int>(*id)) : std::nullopt);
     } else if (code == "visit") {
         showOnInfo(record, home->additionalPicture());
         goInfo();
@@ -67,13 +122,58 @@ void Main::rightPointSelect(const BMParams& params) {
 
 void Main::mapLoaded() {}
 
-void Main::mapPinSelect(const BMParams& params) {}
+void Main::mapPinSelect(const BMParams& params) {
+    const auto* monuments = params.get<std::vector<std::shared_ptr<MonumentRecord>>>("arr");
+    if (!monuments || monuments->size() <= 1) {
+        const std::shared_ptr<ShownRecord> record = recordOf(params, "obj");
+        if (!record) return;
+        const std::shared_ptr<platform::Bitmap> picture =
+            record->image ? record->image : pictureOf(params);
+        showOnInfo(record, picture, picture ? std::string() : record->info.imagePath);
+        goInfo();
+        return;
+    }
+    if (auto* city = as<Credits>(city_mc)) {
+        const auto* found = params.get<std::vector<bool>>("found");
+        city->initCredits(*monuments,
+                          found ? std::optional<std::vector<bool>>(*found) : std::nullopt, true);
+    }
+    goCity(upperCased(params.json("title").asString()));
+}
 
-void Main::galleryPointSelect(const BMParams& params) {}
+void Main::galleryPointSelect(const BMParams& params) {
+    showOnInfo(recordOf(params, "obj"), pictureOf(params));
+}
 
-void Main::galleryImageLoaded(const BMParams& params) {}
+void Main::galleryImageLoaded(const BMParams& params) {
+    const auto* given = params.get<std::shared_ptr<PhotoRecord>>("imageObj");
+    if (!given || !*given) return;
+    const std::shared_ptr<PhotoRecord>& photo = *given;
+    if (dbConnector_)
+        dbConnector_->insert(photo->id.asString(), platform::Base64::encode(photo->bytes),
+                             photo->infoStr);
+    JsonValue match = JsonValue::object();
+    match.set("id", photo->id);
+    keepLastMatch(match);
+    showOnInfo(photo, photo->image ? Gallery::cloneBitmap(*photo->image) : nullptr);
+}
 
-void Main::addGalleryPoint(const DecodeJob& job) {}
+void Main::addGalleryPoint(const DecodeJob& job) {
+    if (auto id = Records::numericId(JsonValue(job.id))) {
+        if (auto* city = as<Credits>(city_mc)) city->findPin(static_cast<int>(*id));
+    }
+    auto* photos = as<Gallery>(gallery_mc);
+    if (!photos) return;
+    auto record = std::make_shared<PhotoRecord>();
+    record->id = JsonValue(job.id);
+    record->info = MonumentInfo::fromJson(job.info);
+    record->scale = job.scale;
+    record->needToDispatch = job.needToDispatch;
+    record->imagePath = job.imagePath;
+    record->bytes = job.bytes;
+    record->infoStr = job.infoStr;
+    photos->addPoint(record);
+}
 
 JsonValue Main::searchMonuByID(const std::string& id) {
     return {};

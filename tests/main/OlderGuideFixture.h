@@ -26,11 +26,11 @@ public:
     double showMe(double delay) override;
     double hideMe(double delay) override;
 
-    void setFeatured(const std::vector<platform::JsonValue>& records) override {
+    void setFeatured(const std::vector<std::shared_ptr<MonumentRecord>>& records) override {
         featured = records;
     }
-    bool hasAdditionalInfo() const override { return !record.isNull(); }
-    platform::JsonValue additionalRecord() const override { return record; }
+    bool hasAdditionalInfo() const override { return record != nullptr; }
+    std::shared_ptr<ShownRecord> additionalRecord() const override { return record; }
     std::shared_ptr<platform::Bitmap> additionalPicture() const override { return picture; }
     bool moreSelected() const override { return more; }
     void setMoreSelected(bool selected) override { more = selected; }
@@ -40,8 +40,8 @@ public:
     }
     void setPaused(bool on) override { paused = on; }
 
-    std::vector<platform::JsonValue> featured;
-    platform::JsonValue record;
+    std::vector<std::shared_ptr<MonumentRecord>> featured;
+    std::shared_ptr<ShownRecord> record;
     std::shared_ptr<platform::Bitmap> picture;
     bool more = false;
     bool paused = false;

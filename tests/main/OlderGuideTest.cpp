@@ -3,10 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "main/Credits.h"
 #include "main/DBConnector.h"
+#include "main/Gallery.h"
+#include "main/Info.h"
 #include "main/Welcome.h"
 #include "platform/design/DesignChild.h"
 #include "platform/display/TextField.h"
+#include "platform/pixels/Base64.h"
+#include "platform/pixels/JpegEncoder.h"
 #include "tests/main/OlderGuideFixture.h"
 #include "tests/support/CaseName.h"
 
@@ -14,7 +19,6 @@
 // swipes, openers and the handlers that need only the bars and the bubble.
 
 using oldertest::OlderGuideFixture;
-using oldertest::OlderStandIn;
 
 namespace {
 
@@ -24,10 +28,19 @@ struct Stored {
     std::string match;
 };
 
-const std::vector<Stored> THREE_PHOTOS{
-    {"11", "QUJD", R"({"id":11,"name":"Arch","location":"Rome"})"},
-    {"12", "REVG", R"({"id":12,"name":"Bridge","location":"Prague"})"},
-    {"13", "R0hJ", R"({"id":13,"name":"Column","location":"Paris"})"}};
+// A small JPEG of one colour, as the store keeps it (Base64).
+std::string storedPicture(std::uint32_t colour) {
+    auto pixels = platform::PixelData::create(96, 60, platform::Transparency::Opaque, colour);
+    return platform::Base64::encode(platform::JpegEncoder::encode(*pixels, 80));
+}
+
+const std::vector<Stored>& threePhotos() {
+    static const std::vector<Stored> rows{
+        {"11", storedPicture(0xFFB04020), R"({"id":11,"name":"Arch","location":"Rome"})"},
+        {"12", storedPicture(0xFF2050B0), R"({"id":12,"name":"Bridge","location":"Prague"})"},
+        {"13", storedPicture(0xFF30A040), R"({"id":13,"name":"Column","location":"Paris"})"}};
+    return rows;
+}
 
 class OlderGuideTest : public OlderGuideFixture {
 protected:
@@ -49,6 +62,16 @@ protected:
              ++number)
             refresh();
     }
+    // A monument with a picture of its own, as the lists hold them.
+    static std::shared_ptr<PhotoRecord> photo(const std::string& id, const std::string& name) {
+        auto record = std::make_shared<PhotoRecord>();
+        record->id = platform::JsonValue(id);
+        record->info.name = name;
+        record->info.location = "Rome";
+        record->image = std::make_shared<platform::Bitmap>(
+            platform::PixelData::create(64, 40, platform::Transparency::Opaque, 0xFF808080));
+        return record;
+    }
     // Through the splash to the first screen.
     void toFirstScreen() {
         untilStoreAnswers();
@@ -60,7 +83,7 @@ protected:
 }  // namespace
 
 TEST_F(OlderGuideTest, ThreeStoredPhotosAreCountedOnRefreshes5_10_15AndTheCoverComesOn19) {
-    storeEarlier(THREE_PHOTOS);
+    storeEarlier(threePhotos());
     start();
     untilStoreAnswers();
     ASSERT_TRUE(guide->decodingRuns());
@@ -80,6 +103,15 @@ TEST_F(OlderGuideTest, ThreeStoredPhotosAreCountedOnRefreshes5_10_15AndTheCoverC
               (std::vector<std::pair<int, std::string>>{{5, "1/3"}, {10, "2/3"}, {15, "3/3"}}));
     EXPECT_EQ(coverAt, 19);
     EXPECT_FALSE(guide->loadingPreloader()) << "the preloader is gone once the cover shows";
+    // The photo list has the three, decoded into rows in their stored order.
+    auto photos = page<Gallery>("gallery_mc");
+    EXPECT_EQ(photos->ids, (std::vector<std::string>{"11", "12", "13"}));
+    for (int number = 0; number < 30 && photos->monuments.size() < 3; ++number)
+        refresh();
+    ASSERT_EQ(photos->monuments.size(), 3u);
+    EXPECT_EQ(photos->monuments[1]->record->info.name, "Bridge");
+    EXPECT_LT(photos->monuments[0]->y(), photos->monuments[1]->y());
+    EXPECT_FALSE(photos->isEmpty());
 }
 
 TEST_F(OlderGuideTest, AnEmptyStoreGoesStraightToTheCoverThenHome) {
@@ -130,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(OlderGuideTest, CreditsWithAnEmptyListShowTheCreditsErrorAndStay) {
     start();
     toFirstScreen();
-    page<OlderStandIn>("credits_mc")->empty = true;
+    ASSERT_TRUE(page<Credits>("credits_mc")->isEmpty());
     guide->listClick(nullptr, "credits");
     EXPECT_EQ(guide->bubble()->state(), Welcome::CREDITS_ERROR);
     EXPECT_TRUE(guide->bubble()->visible());
@@ -144,6 +176,8 @@ TEST_F(OlderGuideTest, TheMenuCodesOpenTheirPagesAndLogoutEndsTheProgram) {
     guide->listClick(nullptr, "map");
     settle();
     EXPECT_EQ(guide->hscroll(), Main::OLDER_MAP);
+    page<Credits>("credits_mc")
+        ->initCredits(std::vector<std::shared_ptr<ShownRecord>>{photo("11", "Arch")});
     guide->listClick(nullptr, "credits");
     settle();
     EXPECT_EQ(guide->hscroll(), Main::OLDER_CREDITS);
@@ -157,7 +191,7 @@ TEST_F(OlderGuideTest, TheMenuCodesOpenTheirPagesAndLogoutEndsTheProgram) {
 TEST_F(OlderGuideTest, ThePhotoMenuCodeWithNoPhotosShowsTheNoPhotosBubble) {
     start();
     toFirstScreen();
-    page<OlderStandIn>("gallery_mc")->empty = true;
+    ASSERT_TRUE(page<Gallery>("gallery_mc")->isEmpty());
     guide->listClick(nullptr, "my-monu");
     EXPECT_EQ(guide->bubble()->state(), Welcome::NO_PHOTOS);
     settle();
@@ -167,6 +201,12 @@ TEST_F(OlderGuideTest, ThePhotoMenuCodeWithNoPhotosShowsTheNoPhotosBubble) {
 TEST_F(OlderGuideTest, BackFromTheInfoPageGoesHomeOnlyAfterTheSidePanelsVisit) {
     start();
     toFirstScreen();
+    page<Info>("info_mc")->setInfo(photo("11", "Arch"));
+    show(Main::OLDER_INFO);
+    guide->backClick();
+    settle();
+    EXPECT_EQ(guide->hscroll(), Main::OLDER_MAP) << "no photos yet: back from info opens the map";
+    page<Gallery>("gallery_mc")->addPoint(photo("11", "Arch"));
     show(Main::OLDER_INFO);
     guide->backClick();
     settle();
@@ -197,6 +237,7 @@ TEST_F(OlderGuideTest, EverySlideResetsTheHomesChoiceAndSetsTheBarButtons) {
 TEST_F(OlderGuideTest, TheFoundBubbleOpensTheInfoPageOnceTapped) {
     start();
     toFirstScreen();
+    page<Info>("info_mc")->showPreloader();
     guide->bubble()->setState(Welcome::FOUND);
     guide->bubble()->showMe();
     guide->bubble()->dispatchEvent(std::string(BMEvent::BUBBLE_CLOSE));

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "main/DBConnector.h"
+#include "main/Gallery.h"
+#include "main/Info.h"
+#include "main/Welcome.h"
+#include "platform/pixels/Base64.h"
+#include "platform/pixels/PixelData.h"
+#include "platform/pixels/PngEncoder.h"
+#include "platform/storage/SqliteDatabase.h"
+#include "tests/main/OlderGuideFixture.h"
+
+// The base controller's recognition road on its own pages: a recognised monument becomes a row
+// of the photo list, and the row's JPEG lands in the image-match store's file.
+
+using oldertest::OlderGuideFixture;
+using platform::FakeHttpResponse;
+using platform::HttpMethod;
+
+namespace {
+
+constexpr const char* kMonumentHost = "http://monuments.test";
+constexpr const char* kPicture = "http://pictures.test/arch.png";
+
+const char* const kArchDetails = R"({"code":200,"data":[{"id":11,"title":"Arch of Titus",
+  "location":"Rome","location2":"Via Sacra","description":"<p>A triumphal arch.</p>",
+  "credits":"Photo: A. Reader","image":"http://pictures.test/arch.png",
+  "coordinates":{"latitude":41.89,"longitude":12.49}}]})";
+
+std::string pngPicture() {
+    auto pixels = platform::PixelData::create(320, 200, platform::Transparency::Opaque, 0xFFC07040);
+    auto bytes = platform::PngEncoder::encode(*pixels);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+class OlderRecognition : public OlderGuideFixture {
+protected:
+    void SetUp() override {
+        OlderGuideFixture::SetUp();
+        Main::MONUMENT_HOST = kMonumentHost;
+        transport.on(HttpMethod::Get, kPicture, FakeHttpResponse::answer(200, pngPicture()));
+        transport.on(HttpMethod::Get,
+                     std::string(kMonumentHost) + "/obelon-api/api/v1/monuments/11",
+                     FakeHttpResponse::answer(200, kArchDetails));
+    }
+    // Through the splash to the first screen, greeting closed.
+    void toFirstScreen() {
+        start();
+        host.advance(2500);
+        ASSERT_EQ(guide->hscroll(), Main::OLDER_HOME);
+        guide->bubble()->hideMe();
+        settle();
+    }
+    // The rows of the store file, read on their own connection.
+    std::vector<platform::SqliteDatabase::Row> storedRows() const {
+        auto database = platform::SqliteDatabase::open(folder / DBConnector::DB_FILE_NAME);
+        if (!database) return {};
+        return database->query("SELECT image_id, image_data, match_id FROM matches ORDER BY id")
+            .value_or(std::vector<platform::SqliteDatabase::Row>{});
+    }
+};
+
+}  // namespace
+
+TEST_F(OlderRecognition, TheMonumentDetailsAddARowWhoseJpegLandsInTheStoreFile) {
+    toFirstScreen();
+    platform::JsonValue match = platform::JsonValue::object();
+    match.set("id", "11");
+    guide->loadExternalInfo(match);
+    host.advance(3000);
+
+    EXPECT_EQ(guide->bubble()->state(), Welcome::FOUND);
+    EXPECT_TRUE(guide->bubble()->visible());
+    auto photos = page<Gallery>("gallery_mc");
+    ASSERT_EQ(photos->monuments.size(), 1u);
+    EXPECT_EQ(photos->points[0]->info.name, "Arch of Titus");
+
+    const auto rows = storedRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].at("image_id"), "11");
+    const auto jpeg = platform::Base64::decode(rows[0].at("image_data"));
+    ASSERT_TRUE(jpeg && jpeg->size() > 2);
+    EXPECT_EQ((*jpeg)[0], 0xFF);
+    EXPECT_EQ((*jpeg)[1], 0xD8);
+    const auto stored = platform::JsonValue::parse(rows[0].at("match_id"));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ((*stored)["name"].asString(), "Arch of Titus");
+    EXPECT_EQ((*stored)["location2"].asString(), "Via Sacra");
+
+    // The info page shows the photo; the found bubble's tap opens it and forgets the match.
+    auto info = page<Info>("info_mc");
+    ASSERT_TRUE(info->record());
+    EXPECT_EQ(info->record()->info.name, "Arch of Titus");
+    EXPECT_EQ(guide->lastAddedImageObj()["id"].asString(), "11");
+    guide->bubble()->dispatchEvent(std::string(BMEvent::BUBBLE_CLOSE));
+    settle();
+    EXPECT_EQ(guide->hscroll(), Main::OLDER_INFO);
+    EXPECT_TRUE(guide->lastAddedImageObj().isNull());
+}
+
+TEST_F(OlderRecognition, ARecognisedPhotoSurvivesTheNextLaunch) {
+    toFirstScreen();
+    platform::JsonValue match = platform::JsonValue::object();
+    match.set("id", "11");
+    guide->loadExternalInfo(match);
+    host.advance(3000);
+    ASSERT_EQ(storedRows().size(), 1u);
+
+    host.stage().removeChild(*guide);
+    guide.reset();
+    start();
+    host.advance(2500);
+    auto photos = page<Gallery>("gallery_mc");
+    EXPECT_EQ(photos->ids, (std::vector<std::string>{"11"}));
+    ASSERT_EQ(photos->monuments.size(), 1u);
+    EXPECT_EQ(photos->points[0]->info.name, "Arch of Titus");
+    EXPECT_EQ(storedRows().size(), 1u) << "a stored photo is not stored again";
+}
