@@ -77,6 +77,7 @@ public:
     using Main::howClosed;
     using Main::infoClick;
     using Main::listClick;
+    using Main::mapPinSelect;
     using Main::rightPointSelect;
 
     std::shared_ptr<platform::DisplayObject> slot(const std::string& name) const;

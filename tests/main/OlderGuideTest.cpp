@@ -9,6 +9,7 @@
 #include "main/Info.h"
 #include "main/Welcome.h"
 #include "platform/design/DesignChild.h"
+#include "platform/display/Clip.h"
 #include "platform/display/TextField.h"
 #include "platform/pixels/Base64.h"
 #include "platform/pixels/JpegEncoder.h"
@@ -275,4 +276,61 @@ TEST_F(OlderGuideTest, TheLayoutPutsThePagesUnderTheTopBarAndTracesToTheEnd) {
     ASSERT_TRUE(trace);
     EXPECT_EQ(trace->text(), "first\nsecond\n");
     EXPECT_FALSE(trace->touchable());
+}
+
+namespace {
+std::shared_ptr<MonumentRecord> monument(int id, const std::string& name,
+                                         const std::string& location) {
+    auto record = std::make_shared<MonumentRecord>();
+    record->id = platform::JsonValue(id);
+    record->info.id = record->id;
+    record->info.name = name;
+    record->info.location = location;
+    return record;
+}
+}  // namespace
+
+TEST_F(OlderGuideTest, APinOfTwoMonumentsOpensTheCityListTitledInCapitals) {
+    start();
+    toFirstScreen();
+    guide->bubble()->hideMe();
+    BMParams pin;
+    const std::vector<std::shared_ptr<MonumentRecord>> both{monument(11, "Arch", "Rome"),
+                                                            monument(12, "Forum", "Rome")};
+    pin.set("id", platform::JsonValue(11));
+    pin.setAny("obj", both[0]);
+    pin.setAny("arr", both);
+    pin.set("title", "Rome");
+    pin.setAny("found", std::vector<bool>{true, false});
+    guide->mapPinSelect(pin);
+    settle();
+    EXPECT_EQ(guide->hscroll(), Main::OLDER_CITY);
+    EXPECT_EQ(guide->top()->titleText(), "ROME");
+    auto city = page<Credits>("city_mc");
+    ASSERT_EQ(city->records().size(), 2u);
+    EXPECT_EQ(city->records()[1]->info.name, "Forum");
+    auto sign = [&](int row) {
+        auto clip = platform::child<platform::Clip>(*city->monuments[row], "pin_mc");
+        return clip ? clip->currentFrame() : 0;
+    };
+    EXPECT_EQ(sign(0), Credits::FOUND);
+    EXPECT_EQ(sign(1), Credits::NOT_FOUND);
+    // Back from the city list returns to the map.
+    guide->backClick();
+    settle();
+    EXPECT_EQ(guide->hscroll(), Main::OLDER_MAP);
+}
+
+TEST_F(OlderGuideTest, APinOfOneMonumentOpensItsInfoPage) {
+    start();
+    toFirstScreen();
+    BMParams pin;
+    auto arch = monument(11, "Arch", "Rome");
+    pin.setAny("obj", arch);
+    pin.setAny("arr", std::vector<std::shared_ptr<MonumentRecord>>{arch});
+    pin.set("title", "Rome");
+    guide->mapPinSelect(pin);
+    settle();
+    EXPECT_EQ(guide->hscroll(), Main::OLDER_INFO);
+    EXPECT_EQ(page<Info>("info_mc")->record(), arch);
 }
