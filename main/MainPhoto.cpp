@@ -107,6 +107,7 @@ void Main::photoArrived(PhotoOrigin origin, const platform::Event& event) {
     if (!prepared) {
         // Media that cannot be read stops the road; the camera button works again.
         closeProgressDialogs();
+        endRun();
         return;
     }
     road.camUIUsed = origin == PhotoOrigin::Camera;

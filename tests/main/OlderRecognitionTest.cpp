@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "main/Credits.h"
 #include "main/DBConnector.h"
 #include "main/Gallery.h"
 #include "main/Info.h"
@@ -118,4 +119,32 @@ TEST_F(OlderRecognition, ARecognisedPhotoSurvivesTheNextLaunch) {
     ASSERT_EQ(photos->monuments.size(), 1u);
     EXPECT_EQ(photos->points[0]->info.name, "Arch of Titus");
     EXPECT_EQ(storedRows().size(), 1u) << "a stored photo is not stored again";
+}
+
+TEST_F(OlderRecognition, TheHomeAndTheCreditsHoldTheirWorkWhileTheCameraIsOpen) {
+    toFirstScreen();
+    auto credits = page<Credits>("credits_mc");
+    guide->bottomBar()->dispatchEvent(std::string(Bottom::CAMERA));
+    EXPECT_TRUE(credits->isPaused());
+    EXPECT_TRUE(home().paused);
+    services.camera->cancel();
+    host.step();
+    EXPECT_FALSE(credits->isPaused());
+    EXPECT_FALSE(home().paused);
+
+    // A photo that cannot be read ends the run the same way.
+    guide->bottomBar()->dispatchEvent(std::string(Bottom::CAMERA));
+    ASSERT_TRUE(credits->isPaused());
+    services.camera->fail("no media");
+    host.step();
+    EXPECT_FALSE(credits->isPaused());
+    EXPECT_FALSE(guide->bottomBar()->loading());
+}
+
+TEST_F(OlderRecognition, WithoutACameraTheDeviceErrorBubbleShowsAndNothingPauses) {
+    toFirstScreen();
+    services.camera->setSupported(false);
+    guide->bottomBar()->dispatchEvent(std::string(Bottom::CAMERA));
+    EXPECT_EQ(guide->bubble()->state(), Welcome::DEVICE_ERROR);
+    EXPECT_FALSE(page<Credits>("credits_mc")->isPaused());
 }
