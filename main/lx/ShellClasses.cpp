@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "main/BottomLX.h"
+#include "main/How.h"
+#include "main/PhotoMenu.h"
+#include "main/RightMenu.h"
 #include "main/lx/ArtCalendar.h"
 #include "main/lx/ArthuntRedeem.h"
 #include "main/lx/FeatureInfo.h"
@@ -41,8 +44,7 @@ const std::vector<Binding>& standIns() {
     static const std::vector<Binding> bindings = {{"RegisterSteps", true},
                                                   {"Home2", true},
                                                   {"ObjectsListWithTabs", true},
-                                                  {"ObjectsList", true},
-                                                  {"RightMenu", false}};
+                                                  {"ObjectsList", true}};
     return bindings;
 }
 
@@ -105,6 +107,9 @@ void ShellClasses::registerAll(platform::DesignLibrary& library) {
     bind<WelcomeLX>(library, "WelcomeLX");
     bind<BottomLX>(library, "BottomLX");
     bind<RightMenu>(library, "RightMenu");
+    // The older guide's overlays, for the base controller's own screens.
+    bind<PhotoMenu>(library, "PhotoMenu");
+    bind<How>(library, "How");
     bind<HomeCover>(library, "HomeCover");
     bind<FeaturedExhibits>(library, "FeaturedExhibits");
     bind<SelectedForYou2>(library, "SelectedForYou2");
