@@ -100,10 +100,12 @@ void How::reset() {
 
 void How::showMe(bool backHistory) {
     backHistory_ = backHistory;
+    shown_ = true;
     setVisible(true);
 }
 
 void How::hideMe() {
+    shown_ = false;
     setVisible(false);
 }
 
@@ -150,6 +152,8 @@ void How::closeClick() {
 }
 
 void How::init(double width, double, double visibleHeight, double) {
+    // The design's placement may have shown the screen: it shows only once opened.
+    setVisible(shown_);
     const double f = designWidth_ > 0 ? width / designWidth_ : 1;
     scaleUniform(*this, f);
     const double maskHeight = visibleHeight / f;

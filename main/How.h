@@ -74,4 +74,5 @@ private:
     double barHeight_ = 0;
     int portion_ = 0;
     bool backHistory_ = false;
+    bool shown_ = false;
 };

@@ -52,6 +52,7 @@ void PhotoMenu::setReacting(bool on) {
 
 void PhotoMenu::showMe(double delay) {
     Tween::killTweensOf(self());
+    shown_ = true;
     setVisible(true);
     double start = delay;
     for (const auto& button : buttons_) {
@@ -83,7 +84,10 @@ void PhotoMenu::hideMe(double delay) {
         }
         start += FADE_OUT_STEP;
     }
-    Later::run(self(), delay + 3 * FADE_OUT_STEP + FADE_OUT_TIME, [this] { setVisible(false); });
+    Later::run(self(), delay + 3 * FADE_OUT_STEP + FADE_OUT_TIME, [this] {
+        shown_ = false;
+        setVisible(false);
+    });
 }
 
 bool PhotoMenu::onAButton(double stageX, double stageY) const {
@@ -93,6 +97,10 @@ bool PhotoMenu::onAButton(double stageX, double stageY) const {
 }
 
 void PhotoMenu::resizeMe(double width, double height, double scale) {
+    // The layout comes after the design's placement, which may have shown the menu or made it
+    // take presses: it stays as its own state says.
+    setVisible(shown_);
+    setReacting(reacting_);
     if (bg_mc) {
         bg_mc->setX(0);
         bg_mc->setY(0);

@@ -45,4 +45,5 @@ private:
     std::array<std::shared_ptr<platform::DisplayObject>, 3> buttons_;
     StagePresses presses_;
     bool reacting_ = false;
+    bool shown_ = false;
 };

@@ -54,6 +54,7 @@ double RightMenu::closedX() const {
 }
 
 void RightMenu::setReacting(bool on) {
+    reacting_ = on;
     setTouchable(on);
     setChildrenTouchable(on);
 }
@@ -149,6 +150,8 @@ void RightMenu::select(const char* code) {
 }
 
 void RightMenu::resizeMe(double width, double height, double scale) {
+    // The design's placement may have made the panel take presses: it reacts only once shown.
+    setReacting(reacting_);
     setScaleX(scale);
     setScaleY(scale);
     setX(width);

@@ -33,7 +33,7 @@ public:
 
     bool showed() const { return showed_; }
     bool opened() const { return opened_; }
-    bool reacting() const { return childrenTouchable(); }
+    bool reacting() const { return reacting_; }
     double openX() const { return openX_; }
     double closedX() const;
 
@@ -54,4 +54,5 @@ private:
     double openX_ = 0;
     bool showed_ = false;
     bool opened_ = false;
+    bool reacting_ = false;
 };
