@@ -181,4 +181,12 @@ INSTANTIATE_TEST_SUITE_P(Table, RightMenuButtons,
                                            SelectCase{"visit", "visit_btn", "visit"}),
                          testsupport::CaseName());
 
+TEST_F(RightMenuFixture, TheOpenPanelOverAPageAsTheUserSeesIt) {
+    auto page = platform::DesignLibrary::instance().build("TestScene");
+    ASSERT_TRUE(page);
+    host->stage().addChildAt(page, 0);
+    openThePanel();
+    matchesReference("side-panel-open");
+}
+
 }  // namespace
