@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "main/BottomLX.h"
+#include "main/Credits.h"
+#include "main/GalleryLX.h"
 #include "main/How.h"
+#include "main/InfoLX.h"
 #include "main/PhotoMenu.h"
 #include "main/RightMenu.h"
 #include "main/lx/ArtCalendar.h"
@@ -106,6 +109,12 @@ void ShellClasses::registerAll(platform::DesignLibrary& library) {
     bind<ArthuntRedeem>(library, "ArthuntRedeem");
     bind<WelcomeLX>(library, "WelcomeLX");
     bind<BottomLX>(library, "BottomLX");
+    // The older guide's monument pages, which only the base controller places.
+    bind<Gallery>(library, "Gallery");
+    bind<GalleryLX>(library, "GalleryLX");
+    bind<Info>(library, "Info");
+    bind<InfoLX>(library, "InfoLX");
+    bind<Credits>(library, "Credits");
     bind<RightMenu>(library, "RightMenu");
     // The older guide's overlays, for the base controller's own screens.
     bind<PhotoMenu>(library, "PhotoMenu");
