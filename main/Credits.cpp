@@ -109,6 +109,9 @@ void Credits::initCredits(const std::vector<std::shared_ptr<ShownRecord>>& recor
     // Asked after every row is in, since the cache answers a picture it holds within the call.
     for (std::size_t at = 0; at < monuments.size(); ++at)
         if (!monuments[at]->path.empty() && (at == 0 || loadAll)) request(*monuments[at]);
+    // A first row with nothing to fetch would leave the chain waiting for a notice that never
+    // comes: it moves on to the first row that has a picture to fetch.
+    if (!loadAll && !monuments.empty() && monuments.front()->path.empty()) loadNextImage();
     _isEmpty = monuments.empty();
     resetScroll();
 }
@@ -157,9 +160,16 @@ void Credits::showPicture(GalleryPoint& row, const platform::Bitmap& picture) {
 
 void Credits::loadNextImage() {
     if (_paused) return;
-    ++loadingCounter_;
-    if (loadingCounter_ < 0 || static_cast<std::size_t>(loadingCounter_) >= monuments.size())
-        return;
-    GalleryPoint& row = *monuments[static_cast<std::size_t>(loadingCounter_)];
-    if (!row.path.empty()) request(row);
+    // Rows without a picture to fetch are passed over: waiting on them for the next notice would
+    // stall the chain, and the rows after them would never get their pictures.
+    while (true) {
+        ++loadingCounter_;
+        if (loadingCounter_ < 0 || static_cast<std::size_t>(loadingCounter_) >= monuments.size())
+            return;
+        GalleryPoint& row = *monuments[static_cast<std::size_t>(loadingCounter_)];
+        if (!row.path.empty()) {
+            request(row);
+            return;
+        }
+    }
 }

@@ -123,6 +123,22 @@ TEST_F(CreditsList, ASecondListFetchesItsFirstRowAtOnceAndGoesOnFromItsSecond) {
         EXPECT_TRUE(hasPicture(row)) << row;
 }
 
+TEST_F(CreditsList, RowsWithoutAPictureDoNotStallTheChain) {
+    // Rows 1 and 3 of five have no picture: the chain passes over them, first row included.
+    auto records = monuments(1, 5);
+    records[0]->info.imagePath.clear();
+    records[2]->info.imagePath.clear();
+    credits->initCredits(records);
+    EXPECT_EQ(requested(), (Strings{"c2"})) << "the first row with a picture at once";
+    ms(50);
+    EXPECT_EQ(requested(), (Strings{"c2", "c4"}));
+    ms(50);
+    ms(50);
+    EXPECT_EQ(requested(), (Strings{"c2", "c4", "c5"}));
+    for (std::size_t row : {1u, 3u, 4u})
+        EXPECT_TRUE(hasPicture(row)) << row;
+}
+
 TEST_F(CreditsList, ACityListAsksForEveryPictureAtOnce) {
     credits->pointClass("cityPoint");
     credits->initCredits(monuments(1, 3), std::nullopt, true);
