@@ -53,7 +53,13 @@ void Main::olderPageSteps(int page) {
         bottom_mc->enableMyButton(page != OLDER_MAP);
         bottom_mc->enableInfoButton(page != OLDER_HOME);
     }
-    if (IOlderHome* home = olderHome()) home->moreReset();
+    IOlderHome* home = olderHome();
+    if (page == OLDER_HOME && home && home->hasAdditionalInfo()) {
+        showSidePanel();
+    } else {
+        hideSidePanel();
+    }
+    if (home) home->moreReset();
 }
 
 void Main::backClick() {

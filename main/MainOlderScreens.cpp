@@ -3,9 +3,12 @@
 #include "main/BMEvent.h"
 #include "main/Credits.h"
 #include "main/Gallery.h"
+#include "main/How.h"
 #include "main/Info.h"
 #include "main/Main.h"
+#include "main/PhotoMenu.h"
 #include "main/Records.h"
+#include "main/RightMenu.h"
 #include "platform/design/DesignChild.h"
 #include "platform/display/TextField.h"
 #include "platform/pixels/Base64.h"
@@ -55,6 +58,13 @@ void Main::wireMonumentPages() {
         listen(*list, BMEvent::POINTS_SELECTED, [this](BMParams& p) { mapPinSelect(p); });
     }
     if (auto* city = as<Credits>(city_mc)) city->pointClass("cityPoint");
+    if (as<How>(how_mc)) listen(*how_mc, BMEvent::WIN_CLOSE, [this](BMParams& p) { howClosed(p); });
+    if (as<RightMenu>(right_mc))
+        listen(*right_mc, BMEvent::POINTS_SELECT, [this](BMParams& p) { rightPointSelect(p); });
+    if (as<PhotoMenu>(menu_mc)) {
+        listen(*menu_mc, BMEvent::CAM_SELECT, [this](BMParams&) { menuCamSelect(); });
+        listen(*menu_mc, BMEvent::ROLL_SELECT, [this](BMParams&) { menuRollSelect(); });
+    }
 }
 
 bool Main::photoListEmpty() const {
@@ -62,16 +72,23 @@ bool Main::photoListEmpty() const {
     return !photos || photos->isEmpty();
 }
 
-void Main::showSidePanel() {}
+void Main::showSidePanel() {
+    if (auto* panel = as<RightMenu>(right_mc)) panel->showMe();
+}
 
-void Main::hideSidePanel() {}
+void Main::hideSidePanel() {
+    if (auto* panel = as<RightMenu>(right_mc)) panel->hideMe();
+}
 
 void Main::pauseCredits(bool paused) {
     if (auto* credits = as<Credits>(credits_mc)) credits->paused(paused);
 }
 
 bool Main::photoMenuShown() {
-    return false;
+    auto* menu = as<PhotoMenu>(menu_mc);
+    if (!menu) return false;
+    menu->showMe();
+    return true;
 }
 
 bool Main::worldMapInfoLoaded() const {
@@ -96,6 +113,11 @@ void Main::goMap(std::optional<int> pin) {
 }
 
 void Main::goHow(bool inHistory) {
+    if (auto* how = as<How>(how_mc)) {
+        how->showMe(inHistory);
+        how->reset();
+        how->launch(HSCROLL_TIME);
+    }
     hscrollHistory_.push_back("how");
 }
 
@@ -209,6 +231,9 @@ void Main::resizeMe(double width, double height) {
     }
     if (auto* home = dynamic_cast<IHScrollPage*>(home_mc.get()))
         home->init(width, height, height, scale);
+    if (auto* how = as<How>(how_mc)) how->init(width, height, height, scale);
+    if (auto* menu = as<PhotoMenu>(menu_mc)) menu->resizeMe(width, height, scale);
+    if (auto* panel = as<RightMenu>(right_mc)) panel->resizeMe(width, height, scale);
     currentSize_ = {width, height, scale};
     for (const auto& page : hscrollMovies_) {
         page->setPageVisible(false);

@@ -30,6 +30,7 @@ void MainLX::resizeMe(double width, double height) {
     welcomeLX_->resizeMe(width, height, scale);
     coverLX_->resizeMe(width, height, scale);
     bottomLX_->resizeMeLX(width, height, scale);
+    rightMenu_->resizeMe(width, height, scale);
     topLX_->resizeMe(width, height);
     video_mc->resizeMe(width, height, scale);
 
@@ -94,9 +95,7 @@ void MainLX::resizeMe(double width, double height) {
 }
 
 void MainLX::olderPageSteps(int target) {
-    bottomLX_->enableMyButton(target != PageId::HOME);
-    bottomLX_->enableInfoButton(target != PageId::REGISTER);
-    // The side panel shows on page 0 only when Home has extra information, which it never has.
-    if (target != PageId::REGISTER || !artHome_->hasAdditionalInfo()) rightMenu_->hideMe();
+    // The art app's home offers no extra information, so the side panel stays hidden.
+    Main::olderPageSteps(target);
     artHome_->moreReset();
 }

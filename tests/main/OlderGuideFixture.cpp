@@ -66,7 +66,6 @@ void OlderGuideFixture::SetUp() {
     library.registerClass<OlderGuide>("Main");
     library.registerClass<OlderHomePage>("OlderHome");
     library.registerClass<OlderStandIn>("OlderStandIn");
-    library.registerClass<platform::Container>("OlderOverlayStandIn");
     if (!library.hasSymbol("Main"))
         library.loadFolder(std::filesystem::path(EASELRY_SOURCE_DIR) / "design");
 }

@@ -6,7 +6,10 @@
 #include "main/Credits.h"
 #include "main/DBConnector.h"
 #include "main/Gallery.h"
+#include "main/How.h"
 #include "main/Info.h"
+#include "main/PhotoMenu.h"
+#include "main/RightMenu.h"
 #include "main/Welcome.h"
 #include "platform/design/DesignChild.h"
 #include "platform/display/Clip.h"
@@ -250,7 +253,10 @@ TEST_F(OlderGuideTest, TheFoundBubbleOpensTheInfoPageOnceTapped) {
 TEST_F(OlderGuideTest, TheSlideshowsCloseKeepsOrDropsTheLastHistoryEntry) {
     start();
     toFirstScreen();
-    guide->goHow();
+    auto how = page<How>("how_mc");
+    guide->listClick(nullptr, "how");
+    EXPECT_TRUE(how->visible());
+    EXPECT_EQ(how->portion(), 0);
     EXPECT_EQ(guide->history(), (std::vector<std::string>{"0", "how"}));
     BMParams back;
     back.set("backHistory", true);
@@ -333,4 +339,51 @@ TEST_F(OlderGuideTest, APinOfOneMonumentOpensItsInfoPage) {
     settle();
     EXPECT_EQ(guide->hscroll(), Main::OLDER_INFO);
     EXPECT_EQ(page<Info>("info_mc")->record(), arch);
+}
+
+TEST_F(OlderGuideTest, TheSidePanelOffersTheHomesExtraInfoOnlyOnTheHome) {
+    start();
+    toFirstScreen();
+    auto panel = page<RightMenu>("right_mc");
+    guide->homeInfoLoaded();
+    EXPECT_FALSE(panel->showed()) << "a home without extra info";
+    auto arch = monument(11, "Arch", "Rome");
+    home().record = arch;
+    guide->homeInfoLoaded();
+    EXPECT_TRUE(panel->showed());
+    show(Main::OLDER_MAP);
+    EXPECT_FALSE(panel->showed());
+    guide->goHome();
+    settle();
+    EXPECT_TRUE(panel->showed()) << "every slide to the home shows it again";
+
+    BMParams visit;
+    visit.set("code", "visit");
+    guide->rightPointSelect(visit);
+    settle();
+    EXPECT_EQ(guide->hscroll(), Main::OLDER_INFO);
+    EXPECT_EQ(page<Info>("info_mc")->record(), arch);
+    EXPECT_TRUE(home().more);
+    guide->backClick();
+    settle();
+    EXPECT_EQ(guide->hscroll(), Main::OLDER_HOME) << "back from a visit returns home";
+
+    BMParams map;
+    map.set("code", "map");
+    guide->rightPointSelect(map);
+    settle();
+    EXPECT_EQ(guide->hscroll(), Main::OLDER_MAP);
+}
+
+TEST_F(OlderGuideTest, WithTheCameraRollTheCameraButtonOffersThePhotoMenu) {
+    Main::CAMERA_ROLL_ENABLED = true;
+    start();
+    toFirstScreen();
+    auto menu = page<PhotoMenu>("menu_mc");
+    guide->bottomBar()->dispatchEvent(std::string(Bottom::CAMERA));
+    EXPECT_TRUE(menu->visible());
+    EXPECT_FALSE(services.camera->isOpen()) << "the menu first";
+    menu->dispatchEvent(BMEvent(BMEvent::ROLL_SELECT, BMParams()));
+    EXPECT_TRUE(services.photoRoll->isOpen());
+    EXPECT_TRUE(home().paused);
 }
