@@ -121,6 +121,18 @@ void Main::loadExternalInfo(const JsonValue& match) {
         endRun();
         return;
     }
+    if (!Index::LOAD_EXTERNAL_MONU_DATA) {
+        // The world map's own copy of the monument stands in for the details.
+        const JsonValue monument = searchMonuByID(id);
+        if (monument.isNull()) {
+            road.currentRequest = PhotoRequest::None;
+            notFoundState(true);
+            return;
+        }
+        road.currentRequest = PhotoRequest::Monument;
+        monumentAnswer(monument["source"].asString());
+        return;
+    }
     platform::HttpRequest request;
     request.url =
         serviceHost("monument-host") + "/" + platform::Url::fill(MONUMENT_PATH, "[id]", id);
