@@ -54,6 +54,15 @@ public:
     // while the URL is loading, was never requested, or keeps its download.
     static std::shared_ptr<platform::Bitmap> getImage(const std::string& path,
                                                       Take take = Take::Copy);
+    // Asks for path's picture fitted to a frame, made on the worker pool with the picture when
+    // it arrives; counts only while the URL is downloading. Takers then ask getFitted first.
+    static void prepareFit(const std::string& path, const platform::CoverFit& fit);
+    // A new bitmap (smoothed) over a copy of the prepared fit; null when none was made (a loaded
+    // picture asked too late, a failed download, a fit that needs no scaling): the taker fits
+    // getImage's picture itself, with the same result. Take::Remove takes out the entry.
+    static std::shared_ptr<platform::Bitmap> getFitted(const std::string& path,
+                                                       const platform::CoverFit& fit,
+                                                       Take take = Take::Copy);
     // The download of a loaded entry that keeps it (shared, not copied); null otherwise.
     static std::shared_ptr<platform::HttpLoader> getDownload(const std::string& path,
                                                              Take take = Take::Copy);
