@@ -21,11 +21,11 @@ namespace {
 constexpr int DEFAULT_LARGEST_WIDTH = 1080;
 constexpr int DEFAULT_LARGEST_HEIGHT = 1920;
 
-// A downloaded picture on its way through the pool. The worker reads bytes and the sizes and
+// A downloaded picture on its way through the pool. The worker reads the body and the sizes and
 // writes pixels, then sets done; the UI thread reads pixels only after seeing done.
 struct DecodeJob {
     std::weak_ptr<ImagesLoaderEntry> entry;
-    std::vector<std::uint8_t> bytes;
+    std::shared_ptr<const std::string> body;
     int width = 0;
     int height = 0;
     std::vector<platform::CoverFit> fits;
@@ -183,15 +183,15 @@ void ImagesLoader::startDecoding(const EntryPointer& entry) {
     entry->timeout = 0;
     auto job = std::make_shared<DecodeJob>();
     job->entry = entry;
-    auto bytes = entry->loader->bytes();
-    job->bytes.assign(bytes.begin(), bytes.end());
+    // Shared, not copied: sixty answers in one frame would copy megabytes on the UI thread.
+    job->body = entry->loader->sharedBody();
     job->width = state().largestWidth;
     job->height = state().largestHeight;
     auto& loop = platform::FrameLoop::instance();
     job->fits = std::move(entry->fits);
     entry->fits.clear();
     job->postedInFrame = loop.frameCount();
-    // The picture is what the entry keeps; the download and its copy of the bytes go.
+    // The picture is what the entry keeps; the download goes (the pool holds its body).
     entry->loader.reset();
     state().decoding.push_back(job);
     if (!loop.hasEnterFrame(state().announcer))
@@ -199,7 +199,9 @@ void ImagesLoader::startDecoding(const EntryPointer& entry) {
             loop.addEnterFrame([] { announceDecoded(); }, platform::FrameLoop::Phase::Pump);
     platform::WorkerPool::pictures().post([job] {
         if (!job->cancelled.load(std::memory_order_acquire))
-            job->pixels = decodeForDisplay(job->bytes, job->width, job->height);
+            job->pixels = decodeForDisplay(
+                {reinterpret_cast<const std::uint8_t*>(job->body->data()), job->body->size()},
+                job->width, job->height);
         if (job->pixels) {
             for (const auto& fit : job->fits) {
                 if (job->cancelled.load(std::memory_order_acquire)) break;
