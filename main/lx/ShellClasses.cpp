@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "main/BottomLX.h"
+#include "main/Credits.h"
+#include "main/GalleryLX.h"
+#include "main/InfoLX.h"
 #include "main/lx/ArtCalendar.h"
 #include "main/lx/ArthuntRedeem.h"
 #include "main/lx/FeatureInfo.h"
@@ -104,6 +107,12 @@ void ShellClasses::registerAll(platform::DesignLibrary& library) {
     bind<ArthuntRedeem>(library, "ArthuntRedeem");
     bind<WelcomeLX>(library, "WelcomeLX");
     bind<BottomLX>(library, "BottomLX");
+    // The older guide's monument pages, which only the base controller places.
+    bind<Gallery>(library, "Gallery");
+    bind<GalleryLX>(library, "GalleryLX");
+    bind<Info>(library, "Info");
+    bind<InfoLX>(library, "InfoLX");
+    bind<Credits>(library, "Credits");
     bind<RightMenu>(library, "RightMenu");
     bind<HomeCover>(library, "HomeCover");
     bind<FeaturedExhibits>(library, "FeaturedExhibits");
