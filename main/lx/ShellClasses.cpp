@@ -12,7 +12,10 @@
 #include "main/BottomLX.h"
 #include "main/Credits.h"
 #include "main/GalleryLX.h"
+#include "main/How.h"
 #include "main/InfoLX.h"
+#include "main/PhotoMenu.h"
+#include "main/RightMenu.h"
 #include "main/lx/ArtCalendar.h"
 #include "main/lx/ArthuntRedeem.h"
 #include "main/lx/FeatureInfo.h"
@@ -44,8 +47,7 @@ const std::vector<Binding>& standIns() {
     static const std::vector<Binding> bindings = {{"RegisterSteps", true},
                                                   {"Home2", true},
                                                   {"ObjectsListWithTabs", true},
-                                                  {"ObjectsList", true},
-                                                  {"RightMenu", false}};
+                                                  {"ObjectsList", true}};
     return bindings;
 }
 
@@ -114,6 +116,9 @@ void ShellClasses::registerAll(platform::DesignLibrary& library) {
     bind<InfoLX>(library, "InfoLX");
     bind<Credits>(library, "Credits");
     bind<RightMenu>(library, "RightMenu");
+    // The older guide's overlays, for the base controller's own screens.
+    bind<PhotoMenu>(library, "PhotoMenu");
+    bind<How>(library, "How");
     bind<HomeCover>(library, "HomeCover");
     bind<FeaturedExhibits>(library, "FeaturedExhibits");
     bind<SelectedForYou2>(library, "SelectedForYou2");
