@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "main/BottomLX.h"
+#include "main/WorldMap.h"
+#include "main/WorldMapLX.h"
 #include "main/lx/ArtCalendar.h"
 #include "main/lx/ArthuntRedeem.h"
 #include "main/lx/FeatureInfo.h"
@@ -104,6 +106,8 @@ void ShellClasses::registerAll(platform::DesignLibrary& library) {
     bind<ArthuntRedeem>(library, "ArthuntRedeem");
     bind<WelcomeLX>(library, "WelcomeLX");
     bind<BottomLX>(library, "BottomLX");
+    bind<WorldMap>(library, "WorldMap");
+    bind<WorldMapLX>(library, "WorldMapLX");
     bind<RightMenu>(library, "RightMenu");
     bind<HomeCover>(library, "HomeCover");
     bind<FeaturedExhibits>(library, "FeaturedExhibits");
