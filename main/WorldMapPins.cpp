@@ -139,7 +139,6 @@ void WorldMap::placePins(const Records& records) {
             pin.view->setScaleY(PINS_SCALE);
             pin.view->setTouchable(false);
             pin.view->setChildrenTouchable(false);
-            if (auto waves = platform::findChild(*pin.view, "waves_mc")) waves->setVisible(true);
             pin.coords = key;
             pin.main = copy == 0;
             pin.x = places[copy][0];
@@ -184,6 +183,8 @@ void WorldMap::setPinFound(Pin& pin) {
     pin.state = !anyMissing ? 1 : !anyFound ? 2 : 3;
     if (auto clip = std::dynamic_pointer_cast<platform::Clip>(pin.view))
         clip->gotoAndStop(pin.state);
+    // Every state shows the waves, which the design keeps hidden.
+    if (auto waves = platform::findChild(*pin.view, "waves_mc")) waves->setVisible(true);
 }
 
 void WorldMap::checkPin() {
