@@ -105,34 +105,28 @@ void WorldMap::onDesignBuilt() {
 }
 
 double WorldMap::showMe(double delay) {
-    if (visibilityTask_) platform::FrameLoop::instance().cancel(visibilityTask_);
-    visibilityTask_ = 0;
-    if (delay <= 0) {
-        setVisible(true);
-        return delay;
-    }
-    // Keyed on the page, so that the navigator's killing of its tweens cancels it too.
-    const void* key = static_cast<const platform::DisplayObject*>(this);
-    visibilityTask_ = platform::DelayedCall::call(key, delay * 1000, [this] {
-        visibilityTask_ = 0;
-        setVisible(true);
-    });
+    setVisibleAfter(true, delay);
     return delay;
 }
 
 double WorldMap::hideMe(double delay) {
+    setVisibleAfter(false, delay);
+    return delay;
+}
+
+void WorldMap::setVisibleAfter(bool shown, double delay) {
     if (visibilityTask_) platform::FrameLoop::instance().cancel(visibilityTask_);
     visibilityTask_ = 0;
     if (delay <= 0) {
-        setVisible(false);
-        return delay;
+        setVisible(shown);
+        return;
     }
+    // Keyed on the page, so that the navigator's killing of its tweens cancels it too.
     const void* key = static_cast<const platform::DisplayObject*>(this);
-    visibilityTask_ = platform::DelayedCall::call(key, delay * 1000, [this] {
+    visibilityTask_ = platform::DelayedCall::call(key, delay * 1000, [this, shown] {
         visibilityTask_ = 0;
-        setVisible(false);
+        setVisible(shown);
     });
-    return delay;
 }
 
 void WorldMap::init(double width, double height, double visibleHeight, double scale,

@@ -167,6 +167,7 @@ private:
     std::shared_ptr<platform::PixelData> worldPicture();
     platform::Point pointer() const;
     void sendRequest();
+    void setVisibleAfter(bool shown, double delay);
 
     bool infoLoaded_ = false;
     Records mapData_;

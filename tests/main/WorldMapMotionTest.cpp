@@ -341,6 +341,15 @@ double rounded(double value) {
     return std::round(value * 1000) / 1000;
 }
 
+TEST_F(WorldMapFixture, ResizingCutsTheNewSizeToWholePixels) {
+    useMap();
+    auto picture = platform::PixelData::create(101, 77, platform::Transparency::Opaque, 0xFF336699);
+    auto resized = map->resizeImage(*picture, 1.3);
+    EXPECT_EQ(resized->width(), 131);
+    EXPECT_EQ(resized->height(), 100);
+    EXPECT_EQ(resized->getPixel(60, 50), 0xFF336699u);
+}
+
 // The tiles of the four copies (main, left, above, above-left) that meet the view, found by
 // looking at every one of them.
 std::set<std::tuple<int, int, double, double>> tilesMeetingTheView(const WorldMap& map,
