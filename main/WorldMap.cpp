@@ -199,8 +199,6 @@ void WorldMap::startTiling(const std::shared_ptr<PixelData>& picture, double fac
     scaledH_ = picture ? cutSize(picture->height(), factor) : 0;
     tileW_ = scaledW_ / COLS;
     tileH_ = scaledH_ / ROWS;
-    lastColumnOffset_ = (COLS - 1) * tileW_;
-    lastRowOffset_ = (ROWS - 1) * tileH_;
     if (!picture || picture->isEmpty() || tileW_ <= 0 || tileH_ <= 0) return;
 
     auto job = std::make_shared<TileJob>();

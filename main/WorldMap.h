@@ -201,8 +201,6 @@ private:
     int tileH_ = 0;
     // The tiles by column and row; empty until the picture workers have cut them.
     std::array<std::array<std::shared_ptr<platform::Bitmap>, ROWS>, COLS> grid_{};
-    int lastColumnOffset_ = 0;
-    int lastRowOffset_ = 0;
     bool tilesReady_ = false;
     std::vector<platform::Bitmap*> shown_;
     std::shared_ptr<TileJob> tileJob_;
