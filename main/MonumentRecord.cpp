@@ -21,6 +21,12 @@ bool truthy(const JsonValue& value) {
     return value.isObject() || value.isArray();
 }
 
+// A map coordinate: a number or numeric text; anything else places no pin.
+double placeOf(const JsonValue& value) {
+    const double place = value.asNumber(0);
+    return std::isfinite(place) ? place : 0;
+}
+
 void appendWords(const std::string& text, std::vector<std::string>& words) {
     std::size_t start = 0;
     while (true) {
@@ -42,16 +48,18 @@ std::shared_ptr<MonumentRecord> MonumentRecord::fromElement(const JsonValue& ele
         return nullptr;
     auto record = std::make_shared<MonumentRecord>();
     record->id = element["id"];
-    record->x = element["map"]["x"];
-    record->y = element["map"]["y"];
-    record->latitude = element["coordinates"]["latitude"];
-    record->longitude = element["coordinates"]["longitude"];
+    record->x = placeOf(element["map"]["x"]);
+    record->y = placeOf(element["map"]["y"]);
+    const JsonValue coordinates = element["coordinates"];
+    if (coordinates["latitude"].isNumber()) record->latitude = coordinates["latitude"].asNumber();
+    if (coordinates["longitude"].isNumber())
+        record->longitude = coordinates["longitude"].asNumber();
     record->featured = truthy(element["featured"]);
     const JsonValue credits = element["credits"];
     if (credits.isString() || credits.isNumber()) record->credits = credits.asString();
     for (const JsonValue& tag : element["tags"].elements())
         appendWords(platform::text::TextCase::lower(tag["name"].asString()), record->tags);
-    record->info = Main::getMonuData(element);
+    record->info = MonumentInfo::fromJson(Main::getMonuData(element));
     JsonValue source = JsonValue::object();
     source.set("code", 200);
     source.set("data", JsonValue::array().push(element));

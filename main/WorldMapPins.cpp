@@ -1,7 +1,9 @@
 // The world map's monument list: loading with its retry, the records, the pins and their
 // found states, and the tap on a pin.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "main/BMEvent.h"
 #include "main/WorldMap.h"
@@ -16,12 +18,13 @@ namespace {
 
 constexpr const char* PIN_SYMBOL = "mapPin";
 
-// A map coordinate that places no pin: missing, null, empty text or the number 0.
-bool placesNoPin(const JsonValue& value) {
-    if (value.isNull()) return true;
-    if (value.isString()) return value.asString().empty();
-    if (value.isNumber()) return value.asNumber() == 0;
-    return false;
+// The text of a map coordinate in a pin's key: whole numbers without a fraction.
+std::string placeText(double place) {
+    if (std::fabs(place) < 1e15 && place == std::floor(place))
+        return std::to_string(static_cast<std::int64_t>(place));
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, place).ptr;
+    return std::string(text, end);
 }
 
 }  // namespace
@@ -116,8 +119,9 @@ void WorldMap::placePins(const Records& records) {
     pins_.clear();
     auto& library = platform::DesignLibrary::instance();
     for (const RecordPointer& record : records) {
-        if (placesNoPin(record->x) || placesNoPin(record->y)) continue;
-        const std::string key = record->x.asString() + "," + record->y.asString();
+        // A missing, null, empty or zero place reads as 0.
+        if (record->x == 0 || record->y == 0) continue;
+        const std::string key = placeText(record->x) + "," + placeText(record->y);
         std::vector<Pin*> sharing = findPinsByCoords(key);
         if (!sharing.empty()) {
             for (Pin* pin : sharing) {
@@ -127,8 +131,8 @@ void WorldMap::placePins(const Records& records) {
             }
             continue;
         }
-        const double x = record->x.asNumber();
-        const double y = record->y.asNumber();
+        const double x = record->x;
+        const double y = record->y;
         const double places[4][2] = {
             {x, y}, {x, y - mapH_}, {x - mapW_, y}, {x - mapW_, y - mapH_}};
         for (int copy = 0; copy < 4; ++copy) {
@@ -196,7 +200,7 @@ void WorldMap::checkPin() {
         params.set("id", pin.id.front());
         params.setAny("obj", pin.info.front());
         params.setAny("arr", pin.info);
-        params.set("title", pin.info.front()->info["location"]);
+        params.set("title", pin.info.front()->info.location);
         params.setAny("found", pin.found);
         dispatchEvent(BMEvent(BMEvent::PIN_SELECT, params));
         return;

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "main/BottomLX.h"
+#include "main/Credits.h"
+#include "main/GalleryLX.h"
+#include "main/InfoLX.h"
 #include "main/WorldMap.h"
 #include "main/WorldMapLX.h"
 #include "main/lx/ArtCalendar.h"
@@ -106,6 +109,12 @@ void ShellClasses::registerAll(platform::DesignLibrary& library) {
     bind<ArthuntRedeem>(library, "ArthuntRedeem");
     bind<WelcomeLX>(library, "WelcomeLX");
     bind<BottomLX>(library, "BottomLX");
+    // The older guide's monument pages, which only the base controller places.
+    bind<Gallery>(library, "Gallery");
+    bind<GalleryLX>(library, "GalleryLX");
+    bind<Info>(library, "Info");
+    bind<InfoLX>(library, "InfoLX");
+    bind<Credits>(library, "Credits");
     bind<WorldMap>(library, "WorldMap");
     bind<WorldMapLX>(library, "WorldMapLX");
     bind<RightMenu>(library, "RightMenu");

@@ -29,13 +29,14 @@ TEST_F(WorldMapFixture, EachElementBecomesARecordInAnswerOrder) {
     ASSERT_EQ(map->mapData().size(), 2u);
     const MonumentRecord& first = *map->mapData()[0];
     EXPECT_EQ(first.id.asInt(), 7);
-    EXPECT_EQ(first.x.asNumber(), 911);
-    EXPECT_EQ(first.latitude.asNumber(), 48.8);
+    EXPECT_EQ(first.x, 911);
+    ASSERT_TRUE(first.latitude);
+    EXPECT_EQ(*first.latitude, 48.8);
     EXPECT_TRUE(first.featured);
     EXPECT_EQ(first.credits, "Photo: A. B.");
     EXPECT_EQ(first.tags, (std::vector<std::string>{"old", "tower"}));
-    EXPECT_EQ(first.info["name"].asString(), "Monument 7");
-    EXPECT_EQ(first.info["imagePath"].asString(), "http://img.test/7.jpg");
+    EXPECT_EQ(first.info.name, "Monument 7");
+    EXPECT_EQ(first.info.imagePath, "http://img.test/7.jpg");
     auto source = platform::JsonValue::parse(first.source);
     ASSERT_TRUE(source);
     EXPECT_EQ((*source)["code"].asInt(), 200);
