@@ -30,6 +30,7 @@ void MainLX::resizeMe(double width, double height) {
     welcome_mc->resizeMe(width, height, scale);
     coverLX_->resizeMe(width, height, scale);
     bottom_mc->resizeMeLX(width, height, scale);
+    right_mc->resizeMe(width, height, scale);
     topLX_->resizeMe(width, height);
     video_mc->resizeMe(width, height, scale);
 

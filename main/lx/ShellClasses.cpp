@@ -12,7 +12,10 @@
 #include "main/BottomLX.h"
 #include "main/Credits.h"
 #include "main/GalleryLX.h"
+#include "main/How.h"
 #include "main/InfoLX.h"
+#include "main/PhotoMenu.h"
+#include "main/RightMenu.h"
 #include "main/WorldMap.h"
 #include "main/WorldMapLX.h"
 #include "main/lx/ArtCalendar.h"
@@ -46,8 +49,7 @@ const std::vector<Binding>& standIns() {
     static const std::vector<Binding> bindings = {{"RegisterSteps", true},
                                                   {"Home2", true},
                                                   {"ObjectsListWithTabs", true},
-                                                  {"ObjectsList", true},
-                                                  {"RightMenu", false}};
+                                                  {"ObjectsList", true}};
     return bindings;
 }
 
@@ -118,6 +120,9 @@ void ShellClasses::registerAll(platform::DesignLibrary& library) {
     bind<WorldMap>(library, "WorldMap");
     bind<WorldMapLX>(library, "WorldMapLX");
     bind<RightMenu>(library, "RightMenu");
+    // The older guide's overlays, for the base controller's own screens.
+    bind<PhotoMenu>(library, "PhotoMenu");
+    bind<How>(library, "How");
     bind<HomeCover>(library, "HomeCover");
     bind<FeaturedExhibits>(library, "FeaturedExhibits");
     bind<SelectedForYou2>(library, "SelectedForYou2");

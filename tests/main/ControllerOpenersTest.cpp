@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "main/ConfigDocument.h"
+#include "main/lx/CallLog.h"
 #include "main/lx/ExhibitInfo.h"
 #include "main/lx/GalleriesMap.h"
 #include "main/lx/PageId.h"

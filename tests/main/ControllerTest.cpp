@@ -9,9 +9,11 @@
 #include "main/DeploymentSettings.h"
 #include "main/FakePage.h"
 #include "main/Index.h"
+#include "main/RightMenu.h"
 #include "main/lx/CoverLX.h"
 #include "main/lx/PageId.h"
 #include "main/lx/ShellClasses.h"
+#include "platform/design/DesignChild.h"
 #include "platform/design/DesignLibrary.h"
 #include "tests/main/ShellFixture.h"
 
@@ -71,6 +73,15 @@ TEST_F(Controller, TheLayoutPassSizesEveryPageForTheScreen) {
     EXPECT_DOUBLE_EQ(c.bottomBar()->scaleX(), 1.6875);
     EXPECT_DOUBLE_EQ(c.bottomBar()->startY(), 1920 - 190 * 1.6875);
     EXPECT_FALSE(c.bottomBar()->visible());
+    // The side panel is laid out at the right edge but never shown: no tab, the panel away.
+    EXPECT_DOUBLE_EQ(c.sidePanel()->x(), 1080);
+    EXPECT_DOUBLE_EQ(c.sidePanel()->y(), 1920 * RightMenu::KY);
+    EXPECT_DOUBLE_EQ(c.sidePanel()->scaleX(), 1.6875);
+    EXPECT_FALSE(c.sidePanel()->showed());
+    EXPECT_FALSE(c.sidePanel()->reacting());
+    auto tab = platform::findChild(*c.sidePanel(), "icon_btn");
+    ASSERT_TRUE(tab);
+    EXPECT_FALSE(tab->visible());
     EXPECT_EQ(c.myExhibitsPage()->emptyLabel()->name(), "emptyMyExhibits");
     EXPECT_DOUBLE_EQ(c.topBar()->scaleX(), 1.6875);
     c.scrollContent(PageId::HOME);

@@ -10,6 +10,7 @@
 
 #include "main/BMEvent.h"
 #include "main/lx/About.h"
+#include "main/lx/CallLog.h"
 #include "main/lx/ExhibitInfo.h"
 #include "main/lx/GalleryHome.h"
 #include "main/lx/GalleryInfo.h"

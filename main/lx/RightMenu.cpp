@@ -1,3 +1,0 @@
-#include "main/lx/RightMenu.h"
-
-RightMenu::RightMenu() : StandInOverlay("Side panel") {}
