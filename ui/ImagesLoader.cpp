@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/net/HttpClient.h"
+#include "platform/pixels/CoverFit.h"
 #include "platform/pixels/ImageDecoder.h"
 #include "platform/pixels/Resample.h"
 #include "platform/pixels/WorkerPool.h"
@@ -20,17 +21,19 @@ namespace {
 constexpr int DEFAULT_LARGEST_WIDTH = 1080;
 constexpr int DEFAULT_LARGEST_HEIGHT = 1920;
 
-// A downloaded picture on its way through the pool. The worker reads bytes and the sizes and
+// A downloaded picture on its way through the pool. The worker reads the body and the sizes and
 // writes pixels, then sets done; the UI thread reads pixels only after seeing done.
 struct DecodeJob {
     std::weak_ptr<ImagesLoaderEntry> entry;
-    std::vector<std::uint8_t> bytes;
+    std::shared_ptr<const std::string> body;
     int width = 0;
     int height = 0;
+    std::vector<platform::CoverFit> fits;
     std::uint64_t postedInFrame = 0;
     std::atomic<bool> cancelled{false};
     std::atomic<bool> done{false};
     std::shared_ptr<PixelData> pixels;
+    std::vector<std::pair<platform::CoverFit, std::shared_ptr<PixelData>>> fitted;
 };
 
 struct CacheState {
@@ -180,13 +183,15 @@ void ImagesLoader::startDecoding(const EntryPointer& entry) {
     entry->timeout = 0;
     auto job = std::make_shared<DecodeJob>();
     job->entry = entry;
-    auto bytes = entry->loader->bytes();
-    job->bytes.assign(bytes.begin(), bytes.end());
+    // Shared, not copied: sixty answers in one frame would copy megabytes on the UI thread.
+    job->body = entry->loader->sharedBody();
     job->width = state().largestWidth;
     job->height = state().largestHeight;
     auto& loop = platform::FrameLoop::instance();
+    job->fits = std::move(entry->fits);
+    entry->fits.clear();
     job->postedInFrame = loop.frameCount();
-    // The picture is what the entry keeps; the download and its copy of the bytes go.
+    // The picture is what the entry keeps; the download goes (the pool holds its body).
     entry->loader.reset();
     state().decoding.push_back(job);
     if (!loop.hasEnterFrame(state().announcer))
@@ -194,7 +199,16 @@ void ImagesLoader::startDecoding(const EntryPointer& entry) {
             loop.addEnterFrame([] { announceDecoded(); }, platform::FrameLoop::Phase::Pump);
     platform::WorkerPool::pictures().post([job] {
         if (!job->cancelled.load(std::memory_order_acquire))
-            job->pixels = decodeForDisplay(job->bytes, job->width, job->height);
+            job->pixels = decodeForDisplay(
+                {reinterpret_cast<const std::uint8_t*>(job->body->data()), job->body->size()},
+                job->width, job->height);
+        if (job->pixels) {
+            for (const auto& fit : job->fits) {
+                if (job->cancelled.load(std::memory_order_acquire)) break;
+                if (auto made = platform::coverFit(*job->pixels, fit))
+                    job->fitted.emplace_back(fit, std::move(made));
+            }
+        }
         job->done.store(true, std::memory_order_release);
         job->done.notify_all();
     });
@@ -220,7 +234,10 @@ void ImagesLoader::announceDecoded() {
             continue;
         }
         entry->bmp = std::move(job->pixels);
+        entry->fitted = std::move(job->fitted);
         entry->size = entry->fileBytes + pixelBytes(*entry->bmp);
+        for (const auto& made : entry->fitted)
+            entry->size += pixelBytes(*made.second);
         finish(entry);
         announceLoaded(entry);
         checkCap();
@@ -283,6 +300,27 @@ std::shared_ptr<platform::Bitmap> ImagesLoader::getImage(const std::string& path
         if (!entry->bmp->isEmpty()) entry->bmp->dispose();
         removeEntry(entry);
     }
+    return result;
+}
+
+void ImagesLoader::prepareFit(const std::string& path, const platform::CoverFit& fit) {
+    EntryPointer entry = find(path);
+    if (!entry || entry->loaded || entry->outside || !entry->loader) return;
+    if (std::find(entry->fits.begin(), entry->fits.end(), fit) == entry->fits.end())
+        entry->fits.push_back(fit);
+}
+
+std::shared_ptr<platform::Bitmap> ImagesLoader::getFitted(const std::string& path,
+                                                          const platform::CoverFit& fit,
+                                                          Take take) {
+    EntryPointer entry = findLoaded(path);
+    if (!entry || entry->outside) return nullptr;
+    auto made = std::find_if(entry->fitted.begin(), entry->fitted.end(),
+                             [&fit](const auto& prepared) { return prepared.first == fit; });
+    if (made == entry->fitted.end()) return nullptr;
+    auto result =
+        std::make_shared<platform::Bitmap>(made->second->clone(), platform::Smoothing::On);
+    if (take == Take::Remove) removeEntry(entry);
     return result;
 }
 

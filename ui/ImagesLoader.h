@@ -11,8 +11,9 @@
 #include "ui/ImagesLoaderEvent.h"
 
 // The process's one store of downloaded pictures, keyed by URL: one download per URL however
-// many takers, announcements on one shared channel (ImagesLoaderEvent), a private copy of the
-// pixels for every taker, and a cap on what it holds.
+// many takers, announcements on one shared channel (ImagesLoaderEvent), a picture of its own for
+// every taker to draw into and dispose (the pixels stay shared until one of them writes), and a
+// cap on what it holds.
 //
 // The cap counts each loaded entry's file bytes and its decoded pixels (width x height x 4), and
 // pictures are decoded no larger than the largest size the app shows them at (they are reduced
@@ -51,9 +52,19 @@ public:
     static void loadImage(const std::string& path, Pin pin = Pin::Evictable,
                           Keep keep = Keep::Picture);
     // A new bitmap over a copy of the loaded picture (1 x 1 opaque white for a failed one); null
-    // while the URL is loading, was never requested, or keeps its download.
+    // while the URL is loading, was never requested, or keeps its download. The copy shares the
+    // cache's pixels until either writes, and stays valid when the entry goes.
     static std::shared_ptr<platform::Bitmap> getImage(const std::string& path,
                                                       Take take = Take::Copy);
+    // Asks for path's picture fitted to a frame, made on the worker pool with the picture when
+    // it arrives; counts only while the URL is downloading. Takers then ask getFitted first.
+    static void prepareFit(const std::string& path, const platform::CoverFit& fit);
+    // A new bitmap (smoothed) over a copy of the prepared fit; null when none was made (a loaded
+    // picture asked too late, a failed download, a fit that needs no scaling): the taker fits
+    // getImage's picture itself, with the same result. Take::Remove takes out the entry.
+    static std::shared_ptr<platform::Bitmap> getFitted(const std::string& path,
+                                                       const platform::CoverFit& fit,
+                                                       Take take = Take::Copy);
     // The download of a loaded entry that keeps it (shared, not copied); null otherwise.
     static std::shared_ptr<platform::HttpLoader> getDownload(const std::string& path,
                                                              Take take = Take::Copy);

@@ -67,8 +67,9 @@ std::size_t libjpegOneShot(const PixelData& pixels) {
     jpeg_set_quality(&cinfo, kQuality, TRUE);
     std::vector<JSAMPROW> rows(static_cast<std::size_t>(pixels.height()));
     for (int y = 0; y < pixels.height(); ++y) {
+        // Only read: libjpeg's rows are not const.
         rows[static_cast<std::size_t>(y)] =
-            pixels.data() + static_cast<std::ptrdiff_t>(y) * pixels.stride();
+            const_cast<JSAMPROW>(pixels.data() + static_cast<std::ptrdiff_t>(y) * pixels.stride());
     }
     jpeg_start_compress(&cinfo, TRUE);
     jpeg_write_scanlines(&cinfo, rows.data(), cinfo.image_height);

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "bench/ui/BenchPictures.h"
+#include "platform/pixels/CoverFit.h"
 #include "platform/pixels/WorkerPool.h"
 #include "platform/time/FrameLoop.h"
 #include "ui/ImagesLoader.h"
@@ -21,7 +22,13 @@ double msSince(std::chrono::steady_clock::time_point start) {
         .count();
 }
 
+// A tile of the list pages, cut to cover its window.
+const platform::CoverFit kTileFit{290, 220, platform::CoverFit::Align::Top,
+                                  platform::CoverFit::Cut::Window};
+
+// With an argument of 1 every picture is also cut for its tile and taken, as the tiles do.
 void BM_SixtyPicturesArriving(benchmark::State& state) {
+    const bool cut = state.range(0) == 1;
     auto& loop = platform::FrameLoop::instance();
     platform::FakeHttpTransport fake;
     benchpictures::servePictures(fake, kPictures);
@@ -36,10 +43,24 @@ void BM_SixtyPicturesArriving(benchmark::State& state) {
         // Tiles of a phone list: the pictures are reduced to cover 320 x 320.
         ImagesLoader::setLargestPictureSize(320, 320);
         int announced = 0;
-        ImagesLoader::addEventListener(ImagesLoaderEvent::IMAGE_LOADED,
-                                       [&announced](platform::Event&) { ++announced; });
-        for (int i = 0; i < kPictures; ++i)
+        ImagesLoader::addEventListener(
+            ImagesLoaderEvent::IMAGE_LOADED, [&announced, cut](platform::Event& event) {
+                ++announced;
+                // As a tile takes it: the cut made on the pool, or its own cut.
+                if (!cut) return;
+                const std::string path = ImagesLoaderEvent::path(event);
+                auto picture = ImagesLoader::getFitted(path, kTileFit, ImagesLoader::Take::Remove);
+                if (!picture) {
+                    auto whole = ImagesLoader::getImage(path, ImagesLoader::Take::Remove);
+                    if (whole)
+                        benchmark::DoNotOptimize(platform::coverFit(*whole->pixelData(), kTileFit));
+                }
+                benchmark::DoNotOptimize(picture);
+            });
+        for (int i = 0; i < kPictures; ++i) {
             ImagesLoader::loadImage(benchpictures::pictureUrl(i));
+            if (cut) ImagesLoader::prepareFit(benchpictures::pictureUrl(i), kTileFit);
+        }
         state.ResumeTiming();
 
         auto start = std::chrono::steady_clock::now();
@@ -60,6 +81,6 @@ void BM_SixtyPicturesArriving(benchmark::State& state) {
     platform::HttpClient::instance().reset();
     loop.reset();
 }
-BENCHMARK(BM_SixtyPicturesArriving)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SixtyPicturesArriving)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

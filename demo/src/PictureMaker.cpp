@@ -108,7 +108,7 @@ std::string PictureMaker::encode(const platform::PixelData& pixels, PictureForma
     if (pixels.isEmpty()) return {};
     if (format == PictureFormat::Png) {
         std::string out;
-        if (cairo_surface_write_to_png_stream(pixels.surface(), appendBytes, &out) !=
+        if (cairo_surface_write_to_png_stream(pixels.readSurface(), appendBytes, &out) !=
             CAIRO_STATUS_SUCCESS)
             return {};
         return out;

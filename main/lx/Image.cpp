@@ -184,6 +184,8 @@ bool Image::init(const std::string& path, Sizing sizing, const std::string& vali
         _fixSize = sizing;
         _path = path;
         ImagesLoader::loadImage(path);
+        // Cut on the pool as the picture arrives, unless it is already here.
+        if (sizing == Sizing::Cover) ImagesLoader::prepareFit(path, coverFit());
     } else {
         showSpinner(false);
     }
@@ -201,12 +203,9 @@ void Image::imgProgress(const platform::Event& event) {
 }
 
 std::shared_ptr<platform::Bitmap> Image::fitted(const std::shared_ptr<platform::Bitmap>& picture) {
-    double windowWidth = tileWidth();
-    double windowHeight = tileHeight();
-    double width = picture->width();
-    double height = picture->height();
-
     if (_fixSize == Sizing::OwnSize) {
+        double windowHeight = tileHeight();
+        double height = picture->height();
         if (_valign == BOTTOM)
             picture->setY(windowHeight - height);
         else if (_valign == TOP)
@@ -216,52 +215,40 @@ std::shared_ptr<platform::Bitmap> Image::fitted(const std::shared_ptr<platform::
         return picture;
     }
 
-    double scale = 1;
-    bool scaled = false;
-    if (width != windowWidth) {
-        scale = windowWidth / width;
-        scaled = true;
-    }
-    if (height * scale < windowHeight) {
-        scale = windowHeight / height;
-        scaled = true;
-    }
-    if (!scaled) return picture;
-
-    // Resampled at the new size and cut to the window in one smoothed drawing: the same
-    // pixels as resizing first and cutting after, without the intermediate picture.
     const auto& source = picture->pixelData();
     if (!source || source->isEmpty()) return picture;
-    double resizedWidth = std::floor(width * scale + 1e-9);
-    double resizedHeight = std::floor(height * scale + 1e-9);
-    double sourceY = _valign == BOTTOM ? resizedHeight - windowHeight
-                     : _valign == TOP  ? 0
-                                       : (resizedHeight - windowHeight) / 2;
-    double sourceX = (resizedWidth - windowWidth) / 2;
-    auto cut = platform::PixelData::create(static_cast<int>(std::ceil(windowWidth)),
-                                           static_cast<int>(std::ceil(windowHeight)),
-                                           platform::Transparency::Opaque, 0xFFFFFFFF);
-    platform::PixelData::DrawOptions options;
-    options.matrix = {resizedWidth / width, 0, 0, resizedHeight / height, -sourceX, -sourceY};
-    options.smoothing = platform::Smoothing::On;
-    cut->draw(*source, options);
+    // Null when the picture already fits the window's width and covers its height.
+    auto cut = platform::coverFit(*source, coverFit());
+    if (!cut) return picture;
     return std::make_shared<platform::Bitmap>(cut, platform::Smoothing::On);
+}
+
+platform::CoverFit Image::coverFit() const {
+    using Align = platform::CoverFit::Align;
+    const Align align = _valign == BOTTOM ? Align::Bottom
+                        : _valign == TOP  ? Align::Top
+                                          : Align::Middle;
+    return {tileWidth(), tileHeight(), align, platform::CoverFit::Cut::Window};
 }
 
 void Image::imgLoaded(const platform::Event* event, std::shared_ptr<platform::Bitmap> given) {
     std::shared_ptr<platform::Bitmap> picture = std::move(given);
+    bool prepared = false;
     if (event) {
         if (_path.empty() || ImagesLoaderEvent::path(*event) != _path) return;
-        picture =
-            ImagesLoader::getImage(_path, _cache == Caching::Leave ? ImagesLoader::Take::Copy
-                                                                   : ImagesLoader::Take::Remove);
+        const auto take =
+            _cache == Caching::Leave ? ImagesLoader::Take::Copy : ImagesLoader::Take::Remove;
+        // Cut on the pool when the cache could; otherwise here, to the same pixels.
+        if (_fixSize == Sizing::Cover) picture = ImagesLoader::getFitted(_path, coverFit(), take);
+        prepared = picture != nullptr;
+        if (!picture) picture = ImagesLoader::getImage(_path, take);
         if (!picture) return;
     }
     if (!picture || !img_mc) return;
 
     img_mc->setAlpha(0);
     _path.clear();
-    picture = fitted(picture);
+    if (!prepared) picture = fitted(picture);
 
     dropPicture();
     img_mc->addChild(picture);

@@ -10,6 +10,7 @@
 #include "platform/display/Container.h"
 #include "platform/display/InputEvents.h"
 #include "platform/display/Shape.h"
+#include "platform/pixels/CoverFit.h"
 #include "ui/ImagesLoaderEvent.h"
 
 // The picture tile: a window that shows its placeholder while its picture downloads through the
@@ -92,6 +93,8 @@ protected:
     void stopListeningToStage();
     // The picture as it goes into the window: cut to it, or placed at its own size.
     std::shared_ptr<platform::Bitmap> fitted(const std::shared_ptr<platform::Bitmap>& picture);
+    // The cover fit of this tile's window, as the cache prepares it on the pool.
+    platform::CoverFit coverFit() const;
 
     std::shared_ptr<platform::Shape> mask_mc;
     std::string _path;

@@ -16,6 +16,7 @@
 #include "platform/net/HttpCompleteEvent.h"
 #include "platform/net/HttpLoader.h"
 #include "platform/net/UrlVariables.h"
+#include "platform/pixels/CoverFit.h"
 #include "platform/time/Timer.h"
 #include "ui/ImagesLoaderEvent.h"
 
@@ -164,6 +165,8 @@ protected:
     void fadeHighlight(ListPoint& card, double alpha);
     // Takes a downloaded picture into a container card: scaled to cover its frame and cut to
     // the frame's height by the list's alignment. `announced` is the cache's picture, if given.
+    // The cut a card's picture gets, as the cache prepares it on the pool.
+    platform::CoverFit cardFit(const ListPoint& card) const;
     void takePicture(ListPoint& card, const std::string& path,
                      const std::shared_ptr<platform::PixelData>& announced = nullptr);
     void checkPoints();

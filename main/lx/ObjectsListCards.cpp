@@ -11,6 +11,7 @@
 #include "platform/design/DesignLibrary.h"
 #include "platform/display/Stage.h"
 #include "platform/net/Url.h"
+#include "platform/pixels/CoverFit.h"
 #include "platform/text/TextCase.h"
 #include "platform/tween/Tween.h"
 #include "ui/BMUtils.h"
@@ -214,6 +215,7 @@ void ObjectsList::checkPoints() {
             tile->init(src.asString(), Image::Sizing::Cover, valign);
         } else if (src.isString()) {
             ImagesLoader::loadImage(src.asString());
+            ImagesLoader::prepareFit(src.asString(), cardFit(*card));
         }
     }
 }
@@ -248,38 +250,31 @@ void ObjectsList::takePicture(ListPoint& card, const std::string& path,
         showPart(field, true);
     }
     if (!card.img) return;
-    // The cache's own picture is only read here; without one the cache hands a copy.
-    std::shared_ptr<platform::PixelData> source = announced;
-    if (!source) {
-        if (auto copy = ImagesLoader::getImage(path)) source = copy->pixelData();
+    const platform::CoverFit fit = cardFit(card);
+    // Cut on the pool with the picture's arrival; otherwise here, from the cache's own picture
+    // (only read) or a copy, to the same pixels.
+    std::shared_ptr<platform::Bitmap> picture = ImagesLoader::getFitted(path, fit);
+    if (!picture) {
+        std::shared_ptr<platform::PixelData> source = announced;
+        if (!source) {
+            if (auto copy = ImagesLoader::getImage(path)) source = copy->pixelData();
+        }
+        if (!source) return;
+        picture = std::make_shared<platform::Bitmap>(platform::coverFit(*source, fit),
+                                                     platform::Smoothing::On);
     }
-    if (!source) return;
-    const double frameWidth = card.mask_mc ? card.mask_mc->width() : card.cardWidth();
-    const double frameHeight = card.mask_mc ? card.mask_mc->height() : card.cardHeight();
-    const bool empty = source->width() == 0 || source->height() == 0;
-    const double pictureWidth = empty ? 1 : source->width();
-    const double pictureHeight = empty ? 1 : source->height();
-    // Scaled to the frame's width, or to its height when that leaves it too low.
-    double scale = frameWidth / pictureWidth;
-    if (pictureHeight * scale < frameHeight) scale = frameHeight / pictureHeight;
-    const int width = std::max(1, static_cast<int>(pictureWidth * scale));
-    const int height = std::max(1, static_cast<int>(pictureHeight * scale));
-    const int band = std::max(1, std::min(static_cast<int>(frameHeight), height));
-    int top = 0;
-    if (_align == BOTTOM_ALIGN) top = height - band;
-    if (_align == MIDDLE_ALIGN) top = (height - band) / 2;
-    // One smoothed draw of the band straight from the picture: no full-size copy is made.
-    auto pixels = platform::PixelData::create(width, band, platform::Transparency::Opaque);
-    pixels->fillRect({0, 0, width, band}, 0xFFFFFFFFu);
-    if (!empty) {
-        platform::PixelData::DrawOptions options;
-        cairo_matrix_init(&options.matrix, scale, 0, 0, scale, 0, -top);
-        options.smoothing = platform::Smoothing::On;
-        pixels->draw(*source, options);
-    }
-    auto picture = std::make_shared<platform::Bitmap>(pixels, platform::Smoothing::On);
     card.img->removeChildren();
     card.img->addChild(picture);
+}
+
+platform::CoverFit ObjectsList::cardFit(const ListPoint& card) const {
+    using Align = platform::CoverFit::Align;
+    const Align align = _align == BOTTOM_ALIGN   ? Align::Bottom
+                        : _align == MIDDLE_ALIGN ? Align::Middle
+                                                 : Align::Top;
+    return {card.mask_mc ? card.mask_mc->width() : card.cardWidth(),
+            card.mask_mc ? card.mask_mc->height() : card.cardHeight(), align,
+            platform::CoverFit::Cut::Band};
 }
 
 std::shared_ptr<ListPoint> ObjectsList::findButton() {

@@ -16,6 +16,8 @@
 #include "main/InfoLX.h"
 #include "main/PhotoMenu.h"
 #include "main/RightMenu.h"
+#include "main/WorldMap.h"
+#include "main/WorldMapLX.h"
 #include "main/lx/ArtCalendar.h"
 #include "main/lx/ArthuntRedeem.h"
 #include "main/lx/FeatureInfo.h"
@@ -115,6 +117,8 @@ void ShellClasses::registerAll(platform::DesignLibrary& library) {
     bind<Info>(library, "Info");
     bind<InfoLX>(library, "InfoLX");
     bind<Credits>(library, "Credits");
+    bind<WorldMap>(library, "WorldMap");
+    bind<WorldMapLX>(library, "WorldMapLX");
     bind<RightMenu>(library, "RightMenu");
     // The older guide's overlays, for the base controller's own screens.
     bind<PhotoMenu>(library, "PhotoMenu");

@@ -44,7 +44,7 @@ std::shared_ptr<PixelData> thumbnailOf(const fs::path& path, int side) {
     cairo_translate(cairo, (side - picture->width() * scale) / 2,
                     (side - picture->height() * scale) / 2);
     cairo_scale(cairo, scale, scale);
-    cairo_set_source_surface(cairo, picture->surface(), 0, 0);
+    cairo_set_source_surface(cairo, picture->readSurface(), 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cairo), CAIRO_FILTER_GOOD);
     cairo_paint(cairo);
     cairo_destroy(cairo);
@@ -343,7 +343,7 @@ void FilePickerDesktop::paintTile(cairo_t* cairo, int index, const Rect& rect) c
     const Rect picture{rect.x, rect.y, rect.width, rect.width};
     auto thumb = thumbnails_.find(index);
     if (thumb != thumbnails_.end() && thumb->second) {
-        cairo_set_source_surface(cairo, thumb->second->surface(), picture.x, picture.y);
+        cairo_set_source_surface(cairo, thumb->second->readSurface(), picture.x, picture.y);
         cairo_rectangle(cairo, picture.x, picture.y, picture.width, picture.height);
         cairo_fill(cairo);
     } else {

@@ -180,7 +180,7 @@ void MapViewDesktop::paintTiles(cairo_t* cairo, const Point& centreWorld) const 
             }
             cairo_translate(cairo, stageX, stageY);
             if (drawn != 1) cairo_scale(cairo, drawn, drawn);
-            cairo_set_source_surface(cairo, pixels->surface(), 0, 0);
+            cairo_set_source_surface(cairo, pixels->readSurface(), 0, 0);
             cairo_pattern_t* pattern = cairo_get_source(cairo);
             cairo_pattern_set_filter(pattern, drawn == 1 ? CAIRO_FILTER_FAST : CAIRO_FILTER_GOOD);
             // Scaled, the edge pixels would blend with nothing and seams would show.
@@ -210,7 +210,7 @@ void MapViewDesktop::paintMarker(cairo_t* cairo, const MapViewMarker& marker,
                                  const Point& at) const {
     const Rect bounds = markerBounds(marker, at);
     if (auto picture = icon(marker.icon)) {
-        cairo_set_source_surface(cairo, picture->surface(), bounds.x, bounds.y);
+        cairo_set_source_surface(cairo, picture->readSurface(), bounds.x, bounds.y);
         cairo_paint(cairo);
         return;
     }

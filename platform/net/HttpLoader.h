@@ -49,6 +49,8 @@ public:
     std::span<const std::uint8_t> bytes() const {
         return {reinterpret_cast<const std::uint8_t*>(body_->data()), body_->size()};
     }
+    // The body shared, never changed once complete: work on another thread may hold it.
+    std::shared_ptr<const std::string> sharedBody() const { return body_; }
 
     // Typed listeners; remove them with removeEventListener(the event's kType, id).
     ListenerId onStatus(std::function<void(const HttpStatusEvent&)> listener);

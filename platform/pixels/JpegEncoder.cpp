@@ -76,7 +76,7 @@ bool JpegEncoder::begin() {
         fail("nothing to encode: the picture is empty");
         return false;
     }
-    surfaceAtStart_ = pixels_->surface();
+    surfaceAtStart_ = pixels_->readSurface();
     changeCountAtStart_ = pixels_->changeCount();
     work_ = std::make_unique<JpegEncodeState>();
     if (!work_->begin(*pixels_, quality_)) {
@@ -122,7 +122,7 @@ bool JpegEncoder::step() {
     }
     if (state_ == State::Idle) begin();
     if (state_ == State::Running) {
-        if (pixels_->surface() != surfaceAtStart_ ||
+        if (pixels_->readSurface() != surfaceAtStart_ ||
             pixels_->changeCount() != changeCountAtStart_) {
             fail("the picture changed while it was being encoded");
         }

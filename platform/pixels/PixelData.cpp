@@ -1,6 +1,7 @@
 #include "platform/pixels/PixelData.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -10,11 +11,35 @@
 
 namespace platform {
 
+// One cairo surface and the pictures holding it. The count is ours, not cairo's: cairo's also
+// counts patterns that paint from the surface, and a writer must see the other holders' reads
+// finished (acquire) before it writes in place.
+struct PixelData::Buffer {
+    explicit Buffer(cairo_surface_t* held) : surface(held) {}
+    ~Buffer() { cairo_surface_destroy(surface); }
+    Buffer(const Buffer&) = delete;
+    Buffer& operator=(const Buffer&) = delete;
+
+    void hold() { holders.fetch_add(1, std::memory_order_relaxed); }
+    void release() {
+        if (holders.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+    }
+    bool shared() const { return holders.load(std::memory_order_acquire) > 1; }
+
+    cairo_surface_t* surface;
+    std::atomic<int> holders{1};
+};
+
 namespace {
 
-std::uint32_t* rowOf(const PixelData& pixels, int y) {
+std::uint32_t* rowOf(PixelData& pixels, int y) {
     return reinterpret_cast<std::uint32_t*>(pixels.data() +
                                             static_cast<std::ptrdiff_t>(y) * pixels.stride());
+}
+
+const std::uint32_t* rowOf(const PixelData& pixels, int y) {
+    return reinterpret_cast<const std::uint32_t*>(pixels.data() +
+                                                  static_cast<std::ptrdiff_t>(y) * pixels.stride());
 }
 
 }  // namespace
@@ -46,21 +71,68 @@ std::shared_ptr<PixelData> PixelData::adopt(cairo_surface_t* surface, Transparen
 }
 
 PixelData::PixelData(cairo_surface_t* surface, Transparency transparency)
-    : surface_(surface), transparency_(transparency) {
+    : buffer_(surface != nullptr ? new Buffer(surface) : nullptr),
+      surface_(surface),
+      transparency_(transparency) {
     if (surface_ != nullptr) {
         width_ = cairo_image_surface_get_width(surface_);
         height_ = cairo_image_surface_get_height(surface_);
     }
 }
 
+PixelData::PixelData(Buffer* shared, Transparency transparency)
+    : buffer_(shared), surface_(shared->surface), transparency_(transparency) {
+    buffer_->hold();
+    width_ = cairo_image_surface_get_width(surface_);
+    height_ = cairo_image_surface_get_height(surface_);
+}
+
 PixelData::~PixelData() {
     dispose();
 }
 
-std::uint8_t* PixelData::data() const {
+void PixelData::detach() {
+    if (buffer_ == nullptr || !buffer_->shared()) return;
+    cairo_surface_t* own = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
+    if (cairo_surface_status(own) != CAIRO_STATUS_SUCCESS) {
+        // Out of memory: writing on shared pixels would change the clones, so this one empties.
+        cairo_surface_destroy(own);
+        dispose();
+        return;
+    }
+    const std::uint8_t* from = static_cast<const PixelData&>(*this).data();
+    const int fromStride = stride();
+    std::uint8_t* to = cairo_image_surface_get_data(own);
+    const int toStride = cairo_image_surface_get_stride(own);
+    const auto rowBytes = static_cast<std::size_t>(width_) * sizeof(std::uint32_t);
+    for (int y = 0; y < height_; ++y)
+        std::memcpy(to + static_cast<std::ptrdiff_t>(y) * toStride,
+                    from + static_cast<std::ptrdiff_t>(y) * fromStride, rowBytes);
+    cairo_surface_mark_dirty(own);
+    buffer_->release();
+    buffer_ = new Buffer(own);
+    surface_ = own;
+}
+
+cairo_surface_t* PixelData::surface() {
+    detach();
+    return surface_;
+}
+
+std::uint8_t* PixelData::data() {
+    detach();
     if (surface_ == nullptr) return nullptr;
     cairo_surface_flush(surface_);
     return cairo_image_surface_get_data(surface_);
+}
+
+const std::uint8_t* PixelData::data() const {
+    if (surface_ == nullptr) return nullptr;
+    return cairo_image_surface_get_data(surface_);
+}
+
+bool PixelData::sharesPixels() const {
+    return buffer_ != nullptr && buffer_->shared();
 }
 
 int PixelData::stride() const {
@@ -74,14 +146,14 @@ void PixelData::markDirty() {
 }
 
 std::shared_ptr<PixelData> PixelData::clone() const {
-    auto copy = create(width_, height_, transparency_);
-    if (!copy->isEmpty()) copy->copyPixels(*this, rect(), 0, 0);
-    return copy;
+    if (buffer_ == nullptr) return create(0, 0, transparency_);
+    return std::shared_ptr<PixelData>(new PixelData(buffer_, transparency_));
 }
 
 void PixelData::dispose() {
-    if (surface_ == nullptr) return;
-    cairo_surface_destroy(surface_);
+    if (buffer_ == nullptr) return;
+    buffer_->release();
+    buffer_ = nullptr;
     surface_ = nullptr;
     width_ = 0;
     height_ = 0;
@@ -96,6 +168,8 @@ std::uint32_t PixelData::getPixel(int x, int y) const {
 void PixelData::setPixel(int x, int y, std::uint32_t argb) {
     if (!rect().contains(x, y)) return;
     if (!transparent()) argb |= 0xFF000000u;
+    detach();
+    if (isEmpty()) return;
     rowOf(*this, y)[x] = premultiply(argb);
     markDirty();
 }
@@ -105,6 +179,8 @@ void PixelData::fillRect(const PixelRect& area, std::uint32_t argb) {
     if (target.isEmpty()) return;
     if (!transparent()) argb |= 0xFF000000u;
     std::uint32_t value = premultiply(argb);
+    detach();
+    if (isEmpty()) return;
     for (int y = target.y; y < target.bottom(); ++y) {
         std::uint32_t* row = rowOf(*this, y);
         std::fill(row + target.x, row + target.right(), value);
@@ -124,6 +200,8 @@ void PixelData::copyPixels(const PixelData& source, const PixelRect& sourceRect,
         PixelRect{from.x + dx, from.y + dy, from.width, from.height}.intersection(rect());
     if (to.isEmpty()) return;
     from = {to.x - dx, to.y - dy, to.width, to.height};
+    detach();
+    if (isEmpty()) return;
 
     bool dropAlpha = !transparent() && source.transparent();
     // Rows in an order that never overwrites a row still to be read when both are this picture.
@@ -153,14 +231,16 @@ void PixelData::draw(const PixelData& source, const DrawOptions& options) {
         from = temporary.get();
     }
 
-    cairo_t* cr = cairo_create(surface_);
+    cairo_surface_t* target = surface();
+    if (target == nullptr) return;
+    cairo_t* cr = cairo_create(target);
     if (options.clip) {
         cairo_rectangle(cr, options.clip->x, options.clip->y, options.clip->width,
                         options.clip->height);
         cairo_clip(cr);
     }
     cairo_set_matrix(cr, &options.matrix);
-    cairo_set_source_surface(cr, from->surface(), 0, 0);
+    cairo_set_source_surface(cr, from->readSurface(), 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), options.smoothing == Smoothing::On
                                                        ? CAIRO_FILTER_GOOD
                                                        : CAIRO_FILTER_NEAREST);

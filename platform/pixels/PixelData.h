@@ -20,6 +20,11 @@ enum class Smoothing { Off, On };
 // it loses its transparency. Drawing a display object into pixel data belongs to the renderer,
 // which paints on surface() and calls markDirty() afterwards.
 //
+// A clone shares its pixels with the original until either writes: every write, surface() and
+// the writable data() included, first gives the writer pixels of its own. Reading, from any
+// thread, goes through readSurface() and the const data(). A picture is used by one thread at a
+// time; its clones may live on other threads.
+//
 // Pixel data made with a size below 1 (or a failed decode, or a disposed one) is empty: width
 // and height 0, a null surface, and every operation on it does nothing.
 class PixelData {
@@ -41,19 +46,28 @@ public:
     bool transparent() const { return transparency_ == Transparency::Transparent; }
     Transparency transparency() const { return transparency_; }
     bool isEmpty() const { return surface_ == nullptr; }
-    cairo_surface_t* surface() const { return surface_; }
+    // For painting on: the pixels become this picture's own first.
+    cairo_surface_t* surface();
+    // For painting from (the surface may be shared with clones: never paint on it).
+    cairo_surface_t* readSurface() const { return surface_; }
 
-    // Raw premultiplied rows, native-endian 32-bit words; stride in bytes.
-    std::uint8_t* data() const;
+    // Raw premultiplied rows, native-endian 32-bit words; stride in bytes. The writable rows are
+    // this picture's own.
+    std::uint8_t* data();
+    const std::uint8_t* data() const;
     int stride() const;
+    // Whether a clone still shares these pixels (tests and tools).
+    bool sharesPixels() const;
 
     // Call after painting on surface() or writing data() directly. Bumps changeCount(), which a
     // bitmap compares to know when its cached drawing is stale.
     void markDirty();
     std::uint64_t changeCount() const { return changeCount_; }
 
+    // Cheap: the copy shares the pixels until one of the two writes.
     std::shared_ptr<PixelData> clone() const;
-    // Frees the pixels at once; the object becomes empty.
+    // Lets go of the pixels at once (freed unless a clone still shares them); the object becomes
+    // empty, its clones stay as they are.
     void dispose();
 
     // Outside the picture: getPixel gives 0 and setPixel does nothing.
@@ -86,8 +100,14 @@ public:
     std::shared_ptr<PixelData> rotated(int degrees, Mirror mirror = Mirror::None) const;
 
 private:
-    PixelData(cairo_surface_t* surface, Transparency transparency);
+    struct Buffer;
 
+    PixelData(cairo_surface_t* surface, Transparency transparency);
+    PixelData(Buffer* shared, Transparency transparency);
+    // Before any write: copies the pixels when a clone shares them.
+    void detach();
+
+    Buffer* buffer_ = nullptr;
     cairo_surface_t* surface_ = nullptr;
     int width_ = 0;
     int height_ = 0;

@@ -13,7 +13,6 @@ namespace {
 
 // Antialiased edges reach into the pixel beside a shape's bounds.
 constexpr double kEdgeReach = 1;
-constexpr int kMargin = 64;
 
 // The damaged stage areas in whole frame pixels, merged into disjoint rectangles.
 std::vector<PixelRect> framePixels(const std::vector<Rect>& areas, double pixelScale, int width,
@@ -73,37 +72,31 @@ void Renderer::paint(Stage& stage, FrameSurface& frame, double pixelScale, bool 
     else
         repainted_ = framePixels(damage.areas, pixelScale, frame.width(), frame.height());
 
-    for (const PixelRect& area : repainted_) {
-        if (whole) {
-            paintArea(stage, frame.surface(), 0, 0, pixelScale);
-            continue;
+    if (whole) {
+        paintArea(stage, frame.surface(), nullptr, pixelScale);
+    } else {
+        // Each damaged area is drawn in the frame across its whole width. Where an antialiased
+        // outline is cut by the edge of the area drawn, cairo samples every pixel of the rows
+        // the cut ends in differently, so a cut may only fall where the whole frame has one: at
+        // its left and right edges. A cut at the top or bottom runs along a pixel row and
+        // changes nothing. The rest of the rows comes out as it was.
+        for (const PixelRect& area : repainted_) {
+            const PixelRect rows{0, area.y, frame.width(), area.height};
+            paintArea(stage, frame.surface(), &rows, pixelScale);
         }
-        // Drawn apart with a margin, then copied in: where a mask's outline crosses the edge
-        // of the area drawn, cairo splits the outline there, and the pixels near that cut
-        // would differ from a whole frame's.
-        PixelRect drawn{std::max(area.x - kMargin, 0), std::max(area.y - kMargin, 0), 0, 0};
-        drawn.width = std::min(area.right() + kMargin, frame.width()) - drawn.x;
-        drawn.height = std::min(area.bottom() + kMargin, frame.height()) - drawn.y;
-        cairo_surface_t* scratch =
-            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, drawn.width, drawn.height);
-        paintArea(stage, scratch, drawn.x, drawn.y, pixelScale);
-        cairo_t* copy = cairo_create(frame.surface());
-        cairo_set_operator(copy, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_surface(copy, scratch, drawn.x, drawn.y);
-        cairo_rectangle(copy, area.x, area.y, area.width, area.height);
-        cairo_fill(copy);
-        cairo_destroy(copy);
-        cairo_surface_destroy(scratch);
     }
     cairo_surface_flush(frame.surface());
     stage.frameRendered();
     ++framesDrawn_;
 }
 
-void Renderer::paintArea(Stage& stage, cairo_surface_t* target, int left, int top,
+void Renderer::paintArea(Stage& stage, cairo_surface_t* target, const PixelRect* rows,
                          double pixelScale) {
     cairo_t* cairo = cairo_create(target);
-    cairo_translate(cairo, -left, -top);
+    if (rows != nullptr) {
+        cairo_rectangle(cairo, rows->x, rows->y, rows->width, rows->height);
+        cairo_clip(cairo);
+    }
     cairo_set_operator(cairo, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_rgba(cairo, ((backgroundArgb_ >> 16) & 0xFF) / 255.0,
                           ((backgroundArgb_ >> 8) & 0xFF) / 255.0, (backgroundArgb_ & 0xFF) / 255.0,

@@ -52,9 +52,9 @@ public:
 
 private:
     void paint(Stage& stage, FrameSurface& frame, double pixelScale, bool whole);
-    // The background, the tree and the overlays into target, whose top left is the frame
-    // pixel (left, top).
-    void paintArea(Stage& stage, cairo_surface_t* target, int left, int top, double pixelScale);
+    // The background, the tree and the overlays into the frame's target, within rows when
+    // given (whole-width rows: see paint), else everywhere.
+    void paintArea(Stage& stage, cairo_surface_t* target, const PixelRect* rows, double pixelScale);
 
     std::uint64_t framesDrawn_ = 0;
     std::uint32_t backgroundArgb_ = 0xFFFFFFFF;

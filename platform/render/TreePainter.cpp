@@ -152,7 +152,7 @@ void TreePainter::paintBitmap(const Bitmap& bitmap, const Matrix& matrix,
                               const ColorTransform& color) {
     const auto& pixels = bitmap.pixelData();
     if (!pixels || pixels->isEmpty()) return;
-    cairo_surface_t* source = pixels->surface();
+    cairo_surface_t* source = pixels->readSurface();
     double paintAlpha = 1;
     if (color::alphaOnly(color)) {
         paintAlpha = std::clamp(color.alphaMultiplier, 0.0, 1.0);

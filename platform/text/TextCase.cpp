@@ -23,6 +23,10 @@ std::string TextCase::upper(std::string_view text) {
     return mapped(text, g_utf8_strup);
 }
 
+std::string TextCase::lower(std::string_view text) {
+    return mapped(text, g_utf8_strdown);
+}
+
 std::string TextCase::fold(std::string_view text) {
     return mapped(text, g_utf8_casefold);
 }

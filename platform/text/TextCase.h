@@ -10,6 +10,7 @@ namespace platform::text {
 class TextCase {
 public:
     static std::string upper(std::string_view text);
+    static std::string lower(std::string_view text);
     // The case-folded form: two texts that differ only in letter case fold to the same bytes
     // ("École" and "ÉCOLE", "Straße" and "STRASSE").
     static std::string fold(std::string_view text);

@@ -41,7 +41,7 @@ cairo_surface_t* contactSheet(const PictureIndex& index) {
         auto pixels = PictureMaker::draw(*picture);
         double x = double(i % kColumns) * kCell + (room + 12 - picture->width) / 2;
         double y = double(i / kColumns) * kCell + (kCell - picture->height) / 2.0;
-        cairo_set_source_surface(cr, pixels->surface(), x, y);
+        cairo_set_source_surface(cr, pixels->readSurface(), x, y);
         cairo_paint(cr);
     }
     cairo_destroy(cr);

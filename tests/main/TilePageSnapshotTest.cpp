@@ -10,6 +10,7 @@
 #include "tests/main/SharedDemoServer.h"
 #include "tests/main/TilePage.h"
 #include "tests/main/ToolkitTestSupport.h"
+#include "tests/support/ImageCompare.h"
 
 namespace {
 
@@ -89,6 +90,24 @@ TEST_F(TilePageSnapshotTest, APageOfDemoPicturesMidScroll) {
     const auto& frame = host->frame();
     EXPECT_EQ(frame.pixel(8, 600) & 0xFFFFFF, 0xFFFFFFu) << "the margin is the page's white";
     std::cout << "snapshot: " << path << "\n";
+}
+
+// The page at rest once every picture has faded in: the cover cuts made on the picture pool
+// keep the look of the committed reference.
+TEST_F(TilePageSnapshotTest, APageOfDemoPhotosAtRestKeepsItsLook) {
+    auto items = demoArtworks(8);
+    ASSERT_GE(items.size(), 8u) << "the demo server lists artworks with pictures";
+    host = std::make_unique<platform::HeadlessHost>(640, 1136);
+    auto page = std::make_shared<TilePage>(items);
+    host->stage().addChild(page);
+    page->init(640, 1136, 1136, 1);
+    page->loadTiles();
+    ASSERT_TRUE(waitFor([&] { return page->loadedCount() == static_cast<int>(items.size()); }))
+        << page->loadedCount() << " of " << items.size() << " pictures arrived";
+    host->advance(1000);
+    EXPECT_TRUE(testsupport::matchesReferencePng(
+        host->frame().surface(),
+        std::string(EASELRY_SOURCE_DIR "/tests/main/references/tile-page-photos.png")));
 }
 
 }  // namespace

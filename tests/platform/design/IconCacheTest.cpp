@@ -81,7 +81,7 @@ TEST_F(IconCacheTest, PicturesFromFilesAreDecodedOnceAndShared) {
     folder.write("pictures/one.png", "");  // replaced below with a real PNG
     auto pixels = PixelData::create(3, 2, Transparency::Opaque, 0xFF336699);
     // A real picture written through cairo, so this test does not depend on our encoder.
-    cairo_surface_write_to_png(pixels->surface(), (folder.path() / "pictures/one.png").c_str());
+    cairo_surface_write_to_png(pixels->readSurface(), (folder.path() / "pictures/one.png").c_str());
     ASSERT_TRUE(library
                     .loadText("<design><symbol name='p'><bitmap name='b' src='pictures/one.png' "
                               "width='30' smoothing='false'/></symbol></design>",

@@ -1,0 +1,5 @@
+#include "main/WorldMapLX.h"
+
+WorldMapLX::WorldMapLX() {
+    MIN_SCALE = LX_MIN_SCALE;
+}
