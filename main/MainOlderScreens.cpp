@@ -1,16 +1,21 @@
+#include <algorithm>
 #include <cctype>
 
 #include "main/BMEvent.h"
 #include "main/Credits.h"
 #include "main/Gallery.h"
 #include "main/How.h"
+#include "main/Index.h"
 #include "main/Info.h"
 #include "main/Main.h"
+#include "main/MainPhotoRoad.h"
 #include "main/PhotoMenu.h"
 #include "main/Records.h"
 #include "main/RightMenu.h"
+#include "main/WorldMap.h"
 #include "platform/design/DesignChild.h"
 #include "platform/display/TextField.h"
+#include "platform/net/Url.h"
 #include "platform/pixels/Base64.h"
 
 using platform::JsonValue;
@@ -44,6 +49,12 @@ std::string upperCased(std::string text) {
     return text;
 }
 
+std::string lowerCased(std::string text) {
+    for (char& letter : text)
+        letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    return text;
+}
+
 }  // namespace
 
 void Main::wireMonumentPages() {
@@ -58,6 +69,10 @@ void Main::wireMonumentPages() {
         listen(*list, BMEvent::POINTS_SELECTED, [this](BMParams& p) { mapPinSelect(p); });
     }
     if (auto* city = as<Credits>(city_mc)) city->pointClass("cityPoint");
+    if (as<WorldMap>(map_mc)) {
+        listen(*map_mc, BMEvent::PIN_SELECT, [this](BMParams& p) { mapPinSelect(p); });
+        listen(*map_mc, BMEvent::MAP_LOADED, [this](BMParams&) { mapLoaded(); });
+    }
     if (as<How>(how_mc)) listen(*how_mc, BMEvent::WIN_CLOSE, [this](BMParams& p) { howClosed(p); });
     if (as<RightMenu>(right_mc))
         listen(*right_mc, BMEvent::POINTS_SELECT, [this](BMParams& p) { rightPointSelect(p); });
@@ -92,10 +107,13 @@ bool Main::photoMenuShown() {
 }
 
 bool Main::worldMapInfoLoaded() const {
-    return false;
+    auto* map = as<WorldMap>(map_mc);
+    return map && map->infoLoaded();
 }
 
-void Main::stopWorldMap() {}
+void Main::stopWorldMap() {
+    if (auto* map = as<WorldMap>(map_mc)) map->stopMap();
+}
 
 void Main::showInfoPreloader() {
     if (auto* info = as<Info>(info_mc)) info->showPreloader();
@@ -109,6 +127,8 @@ void Main::showOnInfo(const std::shared_ptr<ShownRecord>& record,
 
 void Main::goMap(std::optional<int> pin) {
     if (hscroll_ == OLDER_MAP) return;
+    auto* map = as<WorldMap>(map_mc);
+    if (map && pin) map->scrollToPin(*pin);
     scrollContent(OLDER_MAP);
 }
 
@@ -142,7 +162,12 @@ void Main::rightPointSelect(const BMParams& params) {
     }
 }
 
-void Main::mapLoaded() {}
+void Main::mapLoaded() {
+    auto* map = as<WorldMap>(map_mc);
+    if (!map) return;
+    if (IOlderHome* home = olderHome()) home->setFeatured(map->featured());
+    if (auto* credits = as<Credits>(credits_mc)) credits->initCredits(map->credits());
+}
 
 void Main::mapPinSelect(const BMParams& params) {
     const auto* monuments = params.get<std::vector<std::shared_ptr<MonumentRecord>>>("arr");
@@ -182,6 +207,7 @@ void Main::galleryImageLoaded(const BMParams& params) {
 
 void Main::addGalleryPoint(const DecodeJob& job) {
     if (auto id = Records::numericId(JsonValue(job.id))) {
+        if (auto* map = as<WorldMap>(map_mc)) map->findPin(*id, true);
         if (auto* city = as<Credits>(city_mc)) city->findPin(static_cast<int>(*id));
     }
     auto* photos = as<Gallery>(gallery_mc);
@@ -198,10 +224,54 @@ void Main::addGalleryPoint(const DecodeJob& job) {
 }
 
 JsonValue Main::searchMonuByID(const std::string& id) {
+    auto* map = as<WorldMap>(map_mc);
+    if (!map) return {};
+    for (const auto& record : map->mapData()) {
+        if (!record || Records::idText(record->id) != id) continue;
+        JsonValue found = JsonValue::object();
+        found.set("id", record->id);
+        found.set("source", record->source);
+        return found;
+    }
     return {};
 }
 
 JsonValue Main::searchMonuByString(const std::string& name) const {
+    auto* map = as<WorldMap>(map_mc);
+    if (!map) return {};
+    std::vector<std::string> words;
+    std::string word;
+    for (char letter : name) {
+        if (letter == ' ') {
+            words.push_back(lowerCased(word));
+            word.clear();
+        } else {
+            word += letter;
+        }
+    }
+    words.push_back(lowerCased(word));
+    // The device position counts only for a camera photo with geolocation on.
+    const bool positioned =
+        geoData_.inited && photoRoad_ && photoRoad_->camUIUsed && Index::USE_GEO;
+    for (const auto& record : map->mapData()) {
+        if (!record) continue;
+        const std::string monument = lowerCased(record->info.name);
+        const bool matches = std::all_of(words.begin(), words.end(), [&](const std::string& part) {
+            return monument.find(part) != std::string::npos ||
+                   std::find(record->tags.begin(), record->tags.end(), part) != record->tags.end();
+        });
+        if (!matches) continue;
+        if (positioned) {
+            const JsonValue latitude =
+                record->latitude ? JsonValue(*record->latitude) : JsonValue();
+            const JsonValue longitude =
+                record->longitude ? JsonValue(*record->longitude) : JsonValue();
+            if (checkGeo(latitude, longitude) == 0) continue;
+        }
+        JsonValue found = JsonValue::object();
+        found.set("id", record->id);
+        return found;
+    }
     return {};
 }
 
@@ -228,6 +298,12 @@ void Main::resizeMe(double width, double height) {
         if (!page) continue;
         page->pageView().setY(topHeight);
         page->init(width, height, height - topHeight - bottomHeight, scale);
+    }
+    if (auto* map = as<WorldMap>(map_mc)) {
+        map->setY(topHeight);
+        map->init(width, height, height - topHeight, scale);
+        const std::string list = serviceHost("monument-host") + "/" + MAP_INFO;
+        if (!MAP_INFO.empty() && platform::Url::isHttp(list)) map->loadPinsData(list);
     }
     if (auto* home = dynamic_cast<IHScrollPage*>(home_mc.get()))
         home->init(width, height, height, scale);

@@ -176,6 +176,7 @@ void Main::searchAnswer(const RecognitionMatch& match, const JsonValue& given) {
         notFoundState(true);
         return;
     }
+    if (bottom_mc) bottom_mc->setScannerState(0);
     const std::optional<std::string> kept = PhotoSearchAnswer::acceptId(match.id);
     if (!kept) {
         // An id that could reach beyond the artwork's record opens nothing.

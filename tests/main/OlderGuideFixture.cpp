@@ -25,16 +25,6 @@ double OlderHomePage::hideMe(double delay) {
     return delay;
 }
 
-double OlderStandIn::showMe(double delay) {
-    setVisible(true);
-    return delay;
-}
-
-double OlderStandIn::hideMe(double delay) {
-    setVisible(false);
-    return delay;
-}
-
 std::shared_ptr<platform::DisplayObject> OlderGuide::slot(const std::string& name) const {
     const std::pair<const char*, const std::shared_ptr<platform::DisplayObject>*> slots[] = {
         {"home_mc", &home_mc}, {"map_mc", &map_mc},         {"gallery_mc", &gallery_mc},
@@ -65,7 +55,6 @@ void OlderGuideFixture::SetUp() {
     OlderClasses::registerAll(library);
     library.registerClass<OlderGuide>("Main");
     library.registerClass<OlderHomePage>("OlderHome");
-    library.registerClass<OlderStandIn>("OlderStandIn");
     if (!library.hasSymbol("Main"))
         library.loadFolder(std::filesystem::path(EASELRY_SOURCE_DIR) / "design");
 }

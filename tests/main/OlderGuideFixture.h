@@ -48,18 +48,6 @@ public:
     int resets = 0;
 };
 
-// A plain white page in the place of an older screen.
-class OlderStandIn : public platform::Container, public IHScrollPage {
-public:
-    OlderStandIn() { setVisible(false); }
-    platform::DisplayObject& pageView() override { return *this; }
-    bool isEmpty() const override { return empty; }
-    void init(double, double, double, double) override {}
-    double showMe(double delay) override;
-    double hideMe(double delay) override;
-    bool empty = false;
-};
-
 // The base controller with the "logout" step replaced: the test program goes on.
 class OlderGuide : public Main {
 public:

@@ -8,6 +8,7 @@
 #include "main/Gallery.h"
 #include "main/Info.h"
 #include "main/Welcome.h"
+#include "main/WorldMap.h"
 #include "platform/pixels/Base64.h"
 #include "platform/pixels/PixelData.h"
 #include "platform/pixels/PngEncoder.h"
@@ -147,4 +148,94 @@ TEST_F(OlderRecognition, WithoutACameraTheDeviceErrorBubbleShowsAndNothingPauses
     guide->bottomBar()->dispatchEvent(std::string(Bottom::CAMERA));
     EXPECT_EQ(guide->bubble()->state(), Welcome::DEVICE_ERROR);
     EXPECT_FALSE(page<Credits>("credits_mc")->isPaused());
+}
+
+namespace {
+
+const char* const kMonumentList = R"({"code":200,"data":[
+  {"id":11,"title":"Arch of Titus","location":"Rome","location2":"Via Sacra",
+   "description":"<p>A triumphal arch.</p>","credits":"Photo: A. Reader",
+   "image":"http://pictures.test/arch.png","featured":true,
+   "tags":[{"name":"Triumphal Arch"}],"map":{"x":620,"y":180},
+   "coordinates":{"latitude":41.89,"longitude":12.49}},
+  {"id":12,"title":"Forum","location":"Rome","description":"<p>The forum.</p>",
+   "credits":"","image":"http://pictures.test/forum.png","featured":false,
+   "tags":[{"name":"Forum"}],"map":{"x":620,"y":180},
+   "coordinates":{"latitude":41.89,"longitude":12.48}}]})";
+
+class OlderPollingRecognition : public OlderRecognition {
+protected:
+    void SetUp() override {
+        OlderRecognition::SetUp();
+        Main::VISUAL_SEARCH_HOST = "http://visual.test";
+        transport.on(HttpMethod::Get, std::string(kMonumentHost) + "/obelon-api/api/v1/monuments/",
+                     FakeHttpResponse::answer(200, kMonumentList));
+        transport.on(HttpMethod::Post, "http://visual.test/image_requests",
+                     FakeHttpResponse::answer(200, R"({"token":"tok42"})"));
+        transport.on(
+            HttpMethod::Get, "http://visual.test/image_responses/tok42",
+            FakeHttpResponse::answer(200, R"({"status":"completed","name":"Arch Titus"})"));
+        // The first poll finds the search still running.
+        transport.on(HttpMethod::Get, "http://visual.test/image_responses/tok42",
+                     FakeHttpResponse::answer(200, R"({"status":"not completed"})"), 1);
+    }
+    std::size_t requestsTo(const std::string& url) const {
+        std::size_t count = 0;
+        for (const auto& exchange : transport.requests())
+            count += exchange.url == url ? 1 : 0;
+        return count;
+    }
+};
+
+}  // namespace
+
+TEST_F(OlderPollingRecognition, APolledSearchAndTheMonumentDetailsAddARowStoredInTheFile) {
+    toFirstScreen();
+    auto map = page<WorldMap>("map_mc");
+    ASSERT_TRUE(map->infoLoaded());
+    EXPECT_EQ(page<Credits>("credits_mc")->records().size(), 1u) << "only Arch has a credit";
+    EXPECT_EQ(home().featured.size(), 1u);
+
+    guide->bottomBar()->dispatchEvent(std::string(Bottom::CAMERA));
+    services.camera->choose(
+        platform::PixelData::create(800, 600, platform::Transparency::Opaque, 0xFF336699));
+    host.advance(3000);
+
+    EXPECT_EQ(requestsTo("http://visual.test/image_requests"), 1u);
+    EXPECT_EQ(requestsTo("http://visual.test/image_responses/tok42"), 2u);
+    EXPECT_EQ(requestsTo(std::string(kMonumentHost) + "/obelon-api/api/v1/monuments/11"), 1u);
+    EXPECT_EQ(guide->bubble()->state(), Welcome::FOUND);
+    EXPECT_FALSE(guide->bottomBar()->loading());
+    EXPECT_EQ(guide->bottomBar()->scannerState(), 0);
+    // Arch is found; Forum shares its pin, which now shows "some found".
+    ASSERT_FALSE(map->pins().empty());
+    EXPECT_EQ(map->pins().front().state, 3);
+    auto photos = page<Gallery>("gallery_mc");
+    ASSERT_EQ(photos->monuments.size(), 1u);
+    EXPECT_EQ(photos->points[0]->info.name, "Arch of Titus");
+    const auto rows = storedRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].at("image_id"), "11");
+    const auto jpeg = platform::Base64::decode(rows[0].at("image_data"));
+    ASSERT_TRUE(jpeg && jpeg->size() > 2);
+    EXPECT_EQ((*jpeg)[0], 0xFF);
+    EXPECT_EQ((*jpeg)[1], 0xD8);
+}
+
+TEST_F(OlderPollingRecognition, APinOfTwoMonumentsTappedOnTheMapOpensTheCityList) {
+    toFirstScreen();
+    auto map = page<WorldMap>("map_mc");
+    ASSERT_FALSE(map->pins().empty());
+    // Opened on a monument, the map centres its pin.
+    guide->goMap(11);
+    settle();
+    ASSERT_EQ(guide->hscroll(), Main::OLDER_MAP);
+    const auto& pin = map->pins().front();
+    const platform::Rect bounds = pin.view->getBounds(host.stage());
+    EXPECT_NEAR(bounds.x + bounds.width / 2, 320, 2);
+    host.click(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
+    settle();
+    EXPECT_EQ(guide->hscroll(), Main::OLDER_CITY);
+    EXPECT_EQ(guide->top()->titleText(), "ROME");
+    EXPECT_EQ(page<Credits>("city_mc")->records().size(), 2u);
 }
