@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
     Swipes, OlderGuideSwipes,
     ::testing::Values(SwipeCase{"25 percent to the left changes nothing", 0, -160, 0},
                       SwipeCase{"30 percent to the left slides to the map", 0, -192, 1},
-                      SwipeCase{"30 percent to the right from the map goes home", 1, 192, 0},
+                      SwipeCase{"on the map a press drags the map instead", 1, 192, 1},
                       SwipeCase{"25 percent to the right changes nothing", 1, 160, 1}),
     testsupport::CaseName());
 
