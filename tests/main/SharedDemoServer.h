@@ -8,6 +8,15 @@
 
 namespace demotest {
 
+class StopAtEnd : public ::testing::Environment {
+public:
+    explicit StopAtEnd(demo::DemoServer& server) : server_(server) {}
+    void TearDown() override { server_.stop(); }
+
+private:
+    demo::DemoServer& server_;
+};
+
 // The demo server of this test program, started on first use on a free port of 127.0.0.1 with
 // the sample data, a fixed start day and a fixed clock; it lives until the program ends.
 inline demo::DemoServer& sharedDemoServer() {
@@ -18,6 +27,9 @@ inline demo::DemoServer& sharedDemoServer() {
         options.clock = [] { return std::string("2025-05-01 12:00:00"); };
         auto* made = new demo::DemoServer(options);
         EXPECT_TRUE(made->start()) << made->error();
+        // Stopped when the tests end, before the libraries' exit handlers free what a server
+        // thread still drawing a picture would read.
+        ::testing::AddGlobalTestEnvironment(new StopAtEnd(*made));
         return made;
     }();
     return *server;
