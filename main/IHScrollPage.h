@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/display/DisplayObject.h"
+#include "platform/time/FrameLoop.h"
 
 // What the controller needs of every full-screen page it numbers, lays out and slides: the
 // navigator, the openers, the back table and the layout use only these members, never a page's
@@ -24,7 +25,7 @@ public:
     IHScrollPage() = default;
     IHScrollPage(const IHScrollPage&) = delete;
     IHScrollPage& operator=(const IHScrollPage&) = delete;
-    virtual ~IHScrollPage() = default;
+    virtual ~IHScrollPage();
 
     // The display object that is this page (usually the object itself).
     virtual platform::DisplayObject& pageView() = 0;
@@ -73,7 +74,13 @@ public:
     bool pageVisible() const { return pageView().visible(); }
     void setPageVisible(bool visible) { pageView().setVisible(visible); }
 
+protected:
+    // The plain delayed part of showMe and hideMe: the page's visibility after delay seconds (at
+    // once for 0), replacing any change still pending.
+    void setPageVisibleAfter(bool visible, double delay);
+
 private:
+    platform::TaskId visibilityTask_ = 0;
     int hscrollID_ = UNNUMBERED;
     double scrollW_ = 0;
     int fromPage_ = NO_PAGE;

@@ -59,7 +59,6 @@ ScrollableMovie::ScrollableMovie() {
 ScrollableMovie::~ScrollableMovie() {
     detachStageHandlers();
     detachFrameUpdate();
-    if (visibilityTask_) platform::FrameLoop::instance().cancel(visibilityTask_);
     blitMask.reset();
 }
 
@@ -155,31 +154,15 @@ void ScrollableMovie::showScroll(double delay) {
 
 double ScrollableMovie::showMe(double delay) {
     _showed = true;
-    setVisibleAfter(true, delay);
+    setPageVisibleAfter(true, delay);
     return delay;
 }
 
 double ScrollableMovie::hideMe(double delay) {
     _showed = false;
-    setVisibleAfter(false, delay);
+    setPageVisibleAfter(false, delay);
     removeBlitMask();
     return delay;
-}
-
-void ScrollableMovie::setVisibleAfter(bool shown, double delay) {
-    auto& loop = platform::FrameLoop::instance();
-    if (visibilityTask_) loop.cancel(visibilityTask_);
-    visibilityTask_ = 0;
-    if (delay <= 0) {
-        setVisible(shown);
-        return;
-    }
-    // Keyed on the page, so that killing the page's tweens cancels it too.
-    const void* key = static_cast<const platform::DisplayObject*>(this);
-    visibilityTask_ = platform::DelayedCall::call(key, delay * 1000, [this, shown] {
-        visibilityTask_ = 0;
-        setVisible(shown);
-    });
 }
 
 void ScrollableMovie::scrollEFr() {

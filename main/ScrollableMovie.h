@@ -183,7 +183,6 @@ private:
     void attachFrameUpdate();
     void detachFrameUpdate();
     void updateIndicator();
-    void setVisibleAfter(bool visible, double delay);
     double nowMs() const { return platform::FrameLoop::instance().nowMs(); }
 
     VelocitySample olderSample_;
@@ -194,7 +193,6 @@ private:
     double thumbDesignY_ = 0;
     double thumbDesignHeight_ = 0;
     platform::FrameListenerId frameListener_ = 0;
-    platform::TaskId visibilityTask_ = 0;
     std::weak_ptr<platform::EventDispatcher> stage_;
     platform::ListenerId stageMoveListener_ = 0;
     platform::ListenerId stageUpListener_ = 0;

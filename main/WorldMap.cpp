@@ -82,7 +82,6 @@ WorldMap::~WorldMap() {
     if (tileJob_) tileJob_.reset();
     if (tilePoll_) platform::FrameLoop::instance().removeEnterFrame(tilePoll_);
     if (loader_) clearPinLoader(*loader_);
-    if (visibilityTask_) platform::FrameLoop::instance().cancel(visibilityTask_);
 }
 
 void WorldMap::onDesignBuilt() {
@@ -105,28 +104,13 @@ void WorldMap::onDesignBuilt() {
 }
 
 double WorldMap::showMe(double delay) {
-    setVisibleAfter(true, delay);
+    setPageVisibleAfter(true, delay);
     return delay;
 }
 
 double WorldMap::hideMe(double delay) {
-    setVisibleAfter(false, delay);
+    setPageVisibleAfter(false, delay);
     return delay;
-}
-
-void WorldMap::setVisibleAfter(bool shown, double delay) {
-    if (visibilityTask_) platform::FrameLoop::instance().cancel(visibilityTask_);
-    visibilityTask_ = 0;
-    if (delay <= 0) {
-        setVisible(shown);
-        return;
-    }
-    // Keyed on the page, so that the navigator's killing of its tweens cancels it too.
-    const void* key = static_cast<const platform::DisplayObject*>(this);
-    visibilityTask_ = platform::DelayedCall::call(key, delay * 1000, [this, shown] {
-        visibilityTask_ = 0;
-        setVisible(shown);
-    });
 }
 
 void WorldMap::init(double width, double height, double visibleHeight, double scale,

@@ -167,7 +167,6 @@ private:
     std::shared_ptr<platform::PixelData> worldPicture();
     platform::Point pointer() const;
     void sendRequest();
-    void setVisibleAfter(bool shown, double delay);
 
     bool infoLoaded_ = false;
     Records mapData_;
@@ -223,5 +222,4 @@ private:
     platform::FrameListenerId frameListener_ = 0;
     std::weak_ptr<platform::EventDispatcher> stage_;
     platform::ListenerId stageUpListener_ = 0;
-    platform::TaskId visibilityTask_ = 0;
 };
