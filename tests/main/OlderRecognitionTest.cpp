@@ -63,6 +63,19 @@ protected:
         return database->query("SELECT image_id, image_data, match_id FROM matches ORDER BY id")
             .value_or(std::vector<platform::SqliteDatabase::Row>{});
     }
+    // One row in the photo list and one in the store file: the Arch, with its photo as JPEG.
+    void expectTheArchListedAndStored() {
+        auto photos = page<Gallery>("gallery_mc");
+        ASSERT_EQ(photos->monuments.size(), 1u);
+        EXPECT_EQ(photos->points[0]->info.name, "Arch of Titus");
+        const auto rows = storedRows();
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].at("image_id"), "11");
+        const auto jpeg = platform::Base64::decode(rows[0].at("image_data"));
+        ASSERT_TRUE(jpeg && jpeg->size() > 2);
+        EXPECT_EQ((*jpeg)[0], 0xFF);
+        EXPECT_EQ((*jpeg)[1], 0xD8);
+    }
 };
 
 }  // namespace
@@ -76,17 +89,9 @@ TEST_F(OlderRecognition, TheMonumentDetailsAddARowWhoseJpegLandsInTheStoreFile) 
 
     EXPECT_EQ(guide->bubble()->state(), Welcome::FOUND);
     EXPECT_TRUE(guide->bubble()->visible());
-    auto photos = page<Gallery>("gallery_mc");
-    ASSERT_EQ(photos->monuments.size(), 1u);
-    EXPECT_EQ(photos->points[0]->info.name, "Arch of Titus");
-
+    expectTheArchListedAndStored();
     const auto rows = storedRows();
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].at("image_id"), "11");
-    const auto jpeg = platform::Base64::decode(rows[0].at("image_data"));
-    ASSERT_TRUE(jpeg && jpeg->size() > 2);
-    EXPECT_EQ((*jpeg)[0], 0xFF);
-    EXPECT_EQ((*jpeg)[1], 0xD8);
     const auto stored = platform::JsonValue::parse(rows[0].at("match_id"));
     ASSERT_TRUE(stored);
     EXPECT_EQ((*stored)["name"].asString(), "Arch of Titus");
@@ -210,16 +215,7 @@ TEST_F(OlderPollingRecognition, APolledSearchAndTheMonumentDetailsAddARowStoredI
     // Arch is found; Forum shares its pin, which now shows "some found".
     ASSERT_FALSE(map->pins().empty());
     EXPECT_EQ(map->pins().front().state, 3);
-    auto photos = page<Gallery>("gallery_mc");
-    ASSERT_EQ(photos->monuments.size(), 1u);
-    EXPECT_EQ(photos->points[0]->info.name, "Arch of Titus");
-    const auto rows = storedRows();
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].at("image_id"), "11");
-    const auto jpeg = platform::Base64::decode(rows[0].at("image_data"));
-    ASSERT_TRUE(jpeg && jpeg->size() > 2);
-    EXPECT_EQ((*jpeg)[0], 0xFF);
-    EXPECT_EQ((*jpeg)[1], 0xD8);
+    expectTheArchListedAndStored();
 }
 
 TEST_F(OlderPollingRecognition, APinOfTwoMonumentsTappedOnTheMapOpensTheCityList) {
