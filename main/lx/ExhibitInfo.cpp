@@ -149,12 +149,17 @@ const std::string& ExhibitInfo::url() const {
 }
 
 void ExhibitInfo::build(const std::string& url) {
-    if (const std::string* held = confText(); held && *held == url) return;
+    if (holds(url)) return;
     reset();
     _built = true;
     conf = url;
     panel_mc->setVisible(false);
     loadList(url);
+}
+
+bool ExhibitInfo::holds(const std::string& url) const {
+    const std::string* held = confText();
+    return held && *held == url && loadStands();
 }
 
 void ExhibitInfo::setLikePathes(const std::string& like, const std::string& unlike) {

@@ -39,8 +39,10 @@ public:
     void init(double width, double height, double visibleHeight, double scale) override;
     bool isEvent() const { return isEvent_; }
     void setIsEvent(bool event);
-    // Nothing when url is the one held; else the page is reset and loads it.
+    // Nothing when url is the one held and its load stands; else the page is reset and loads it.
     virtual void build(const std::string& url);
+    // Whether url is the record held, shown or on its way: opening it again keeps the page.
+    bool holds(const std::string& url) const;
     virtual void reset();
     void setLikePathes(const std::string& like, const std::string& unlike);
     void setAddMapPathes(const std::string& add, const std::string& remove);

@@ -56,7 +56,7 @@ std::shared_ptr<platform::Container> TourInfo::infoRow(int index) const {
 }
 
 void TourInfo::build(const std::string& url) {
-    if (url == this->url()) return;
+    if (holds(url)) return;
     panel_mc->setVisible(false);
     preloader_mc->setVisible(true);
     clearInfo();
