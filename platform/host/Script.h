@@ -21,6 +21,7 @@ struct ScriptStep {
         ExpectText,
         ExpectNoText,
         ExpectPage,
+        ExpectStored,
         Snapshot,
         Photo,
         Relaunch,
@@ -36,6 +37,8 @@ struct ScriptStep {
     std::string text;
     // For a snapshot: the reference picture it must match (empty for none).
     std::string reference;
+    // For expect-stored: the file, relative to the app's storage folder.
+    std::string file;
 };
 
 // A script of a run: what the server and the device are set to, then the steps, one a line.

@@ -47,6 +47,17 @@ TEST(Script, ReadsStepsInOrderWithTheirLinesAndSkipsCommentsAndBlanks) {
     EXPECT_EQ(script->steps[3].reference, "references/home.png");
 }
 
+TEST(Script, AStoredFileStepTakesItsPathThenTheTextWithItsBlanks) {
+    std::string error;
+    auto script = Script::parse("expect-stored calendar/e-1.ics SUMMARY:LIGHT  AND MATTER\n",
+                                "x.journey", error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->steps.size(), 1u);
+    EXPECT_EQ(script->steps[0].kind, Kind::ExpectStored);
+    EXPECT_EQ(script->steps[0].file, "calendar/e-1.ics");
+    EXPECT_EQ(script->steps[0].text, "SUMMARY:LIGHT  AND MATTER");
+}
+
 TEST(ScriptToday, ADateThatIsNotYearMonthDayIsRefused) {
     for (const char* text :
          {"today 28.12.2026", "today 2026-13-01", "today 2026-12-28 noon", "today"}) {
@@ -83,7 +94,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"SnapshotTakesTwoWords", "snapshot a.png b.png c.png",
                 "snapshot takes a file and at most a reference picture"},
         BadLine{"SettingAfterAStep", "reset", "reset belongs before the first step"},
-        BadLine{"TodayAfterAStep", "today 2026-12-28", "today belongs before the first step"}),
+        BadLine{"TodayAfterAStep", "today 2026-12-28", "today belongs before the first step"},
+        BadLine{"StoredFileWithoutText", "expect-stored calendar/a.ics",
+                "expect-stored needs a file and a text"},
+        BadLine{"StoredFileAboveTheStorage", "expect-stored ../secrets UID:1",
+                "expect-stored needs a file inside the app storage"},
+        BadLine{"StoredFileAtAnAbsolutePath", "expect-stored /etc/passwd root",
+                "expect-stored needs a file inside the app storage"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
