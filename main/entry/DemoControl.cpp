@@ -1,63 +1,18 @@
 #include "main/entry/DemoControl.h"
 
-#include <chrono>
-
-#include "platform/net/HttpClient.h"
-#include "platform/net/HttpCompleteEvent.h"
-#include "platform/net/HttpErrorEvent.h"
-#include "platform/net/HttpLoader.h"
-#include "platform/time/FrameLoop.h"
-
-namespace {
-
-constexpr auto kLimit = std::chrono::seconds(10);
-
-// scheme://host:port of the server: the control routes sit at the root, also when the service
-// itself answers under a path such as /api.
-std::string origin(const std::string& server) {
-    const auto scheme = server.find("://");
-    const auto start = scheme == std::string::npos ? 0 : scheme + 3;
-    return server.substr(0, server.find_first_of("/?#", start));
-}
-
-// One call, waited for on the real clock: the app has not started yet.
-std::string call(platform::HttpClient& client, const std::string& url, const std::string& body) {
-    platform::HttpRequest request;
-    request.url = url;
-    request.method = platform::HttpMethod::Post;
-    request.body = platform::HttpRequest::Body{"application/json", body};
-    auto loader = platform::HttpLoader::create(client);
-    std::string problem;
-    bool done = false;
-    loader->onComplete([&](const platform::HttpCompleteEvent& event) {
-        done = true;
-        if (event.status() / 100 != 2)
-            problem = "answered " + std::to_string(event.status()) + ": " + event.text();
-    });
-    loader->onError([&](const platform::HttpErrorEvent& event) {
-        done = true;
-        problem = event.message();
-    });
-    loader->load(request);
-    const auto end = std::chrono::steady_clock::now() + kLimit;
-    while (!done && std::chrono::steady_clock::now() < end) {
-        client.waitForActivity(20);
-        platform::FrameLoop::instance().frame();
-    }
-    if (!done) problem = "no answer";
-    return problem;
-}
-
-}  // namespace
+#include "platform/host/TestServerControl.h"
 
 std::string sendDemoControls(const std::string& server,
                              const std::vector<platform::Script::Control>& controls) {
+    using platform::TestServerControl;
     if (controls.empty()) return {};
     if (server.empty()) return "reset and inject need --server";
-    platform::HttpClient client;
     for (const auto& control : controls) {
-        const std::string url = origin(server) + "/__demo/" + control.route;
-        const std::string problem = call(client, url, control.body.empty() ? "{}" : control.body);
+        const std::string url = TestServerControl::origin(server) + "/__demo/" + control.route;
+        const auto reply = TestServerControl::call(platform::HttpMethod::Post, url, control.body);
+        std::string problem = reply.problem;
+        if (reply.status && reply.status / 100 != 2)
+            problem = "answered " + std::to_string(reply.status) + ": " + reply.body;
         if (!problem.empty()) {
             return "line " + std::to_string(control.line) + ": " + control.route + " at " + url +
                    ": " + problem;

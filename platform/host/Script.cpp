@@ -12,7 +12,7 @@ namespace {
 using Kind = ScriptStep::Kind;
 
 // What a step's arguments are: a fixed count of numbers, a text after them, or both.
-enum class Shape { None, Numbers, Text, OptionalNumberText, Snapshot };
+enum class Shape { None, Numbers, Text, OptionalText, OptionalNumberText, Snapshot };
 
 struct StepForm {
     Kind kind;
@@ -36,6 +36,7 @@ const std::map<std::string, StepForm>& stepForms() {
         {"snapshot", {Kind::Snapshot, Shape::Snapshot}},
         {"photo", {Kind::Photo, Shape::Text}},
         {"relaunch", {Kind::Relaunch, Shape::None}},
+        {"release", {Kind::Release, Shape::OptionalText}},
     };
     return forms;
 }
@@ -70,6 +71,9 @@ std::string readArguments(const StepForm& form, const std::string& rest, ScriptS
         case Shape::Text:
             step.text = rest;
             return rest.empty() ? "needs a text" : "";
+        case Shape::OptionalText:
+            step.text = rest;
+            return "";
         case Shape::OptionalNumberText: {
             auto [word, text] = firstWord(rest);
             const auto limit = number(word);

@@ -24,6 +24,7 @@ struct ScriptStep {
         Snapshot,
         Photo,
         Relaunch,
+        Release,
     };
 
     Kind kind = Kind::Wait;
@@ -32,7 +33,7 @@ struct ScriptStep {
     std::string source;
     // Times in virtual milliseconds and coordinates in stage units, in the order written.
     std::vector<double> numbers;
-    // The text, key, page, file or picture the step names.
+    // The text, key, page, file, picture or server route the step names.
     std::string text;
     // For a snapshot: the reference picture it must match (empty for none).
     std::string reference;
