@@ -20,6 +20,7 @@ Answer tooDeep() {
 Answer reset(DemoServices& services, RequestContext&) {
     services.users.reset();
     services.faults.clear();
+    services.holds.release("");
     services.log.clear();
     services.searchQueue.clear();
     return Answer::ok();
@@ -39,6 +40,28 @@ Answer inject(DemoServices& services, RequestContext& request) {
 Answer clearInjections(DemoServices& services, RequestContext&) {
     services.faults.clear();
     return Answer::ok();
+}
+
+Answer held(DemoServices& services, RequestContext&) {
+    return Answer::json(Json{{"data", services.holds.list()}});
+}
+
+// {"route":"home/tabs/tab[0]"} answers the requests held for that route; {} every held one.
+Answer release(DemoServices& services, RequestContext& request) {
+    JsonBody::Problem problem = JsonBody::Problem::None;
+    auto body = jsonBody(request, &problem);
+    if (problem == JsonBody::Problem::TooDeep) return tooDeep();
+    if (body && !body->is_object()) return Answer::error(422, "Send {\"route\":...} or {}.");
+    std::string route;
+    if (body && body->contains("route")) {
+        if (!(*body)["route"].is_string()) return Answer::error(422, "route is a text.");
+        route = (*body)["route"].get<std::string>();
+    }
+    int released = services.holds.release(route);
+    if (released == 0)
+        return Answer::notFound(route.empty() ? std::string("No request is held.")
+                                              : "No request of " + route + " is held.");
+    return Answer::record(Json{{"released", released}});
 }
 
 Answer log(DemoServices& services, RequestContext&) {
@@ -159,6 +182,8 @@ void ControlRoutes::add(Router& router, DemoServices& services) {
     router.add(Method::Post, "/__demo/inject", "control/inject", bind(services, inject));
     router.add(Method::Delete, "/__demo/inject", "control/inject", bind(services, clearInjections));
     router.add(Method::Get, "/__demo/log", "control/log", bind(services, log));
+    router.add(Method::Get, "/__demo/held", "control/held", bind(services, held));
+    router.add(Method::Post, "/__demo/release", "control/release", bind(services, release));
     router.add(Method::Get, "/__demo/state", "control/state", bind(services, state));
     router.add(Method::Post, "/__demo/state", "control/state", bind(services, editState));
     router.add(Method::Post, "/__demo/search-queue", "control/search-queue",

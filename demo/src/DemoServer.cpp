@@ -86,7 +86,7 @@ bool DemoServer::start() {
     }
 
     services_ = std::make_unique<DemoServices>(
-        DemoServices{catalogue_, *users_, faults_, log_, *matcher_, searchQueue_, pictures_,
+        DemoServices{catalogue_, *users_, faults_, holds_, log_, *matcher_, searchQueue_, pictures_,
                      RecordWriter(*catalogue_, baseUrl()), options_, stopping_});
     HomeRoutes::add(router_, *services_);
     ListRoutes::add(router_, *services_);
@@ -257,13 +257,34 @@ void DemoServer::serveService(const httplib::Request& request, httplib::Response
         ConnectionSocket::shutDown(ConnectionSocket::find(request));
         return;
     }
-    if (fault && fault->kind == FaultKind::Hang) {
+    if (fault && (fault->kind == FaultKind::Hang || fault->kind == FaultKind::Hold)) {
+        // Listed, so a test host does not wait for an answer that is kept back on purpose.
+        const bool hang = fault->kind == FaultKind::Hang;
         int socket = ConnectionSocket::find(request);
-        log_.finish(seq, "hanging");
-        bool closed = ConnectionSocket::waitForPeerClose(socket, stopping_);
-        ConnectionSocket::shutDown(socket);
-        log_.finish(seq, closed ? "closed-by-client" : "stopped");
-        return;
+        HoldTable::Entry entry;
+        entry.kind = Fault::nameOf(fault->kind);
+        entry.route = fault->route;
+        entry.routeKeys = Router::keysOf(*match.route);
+        entry.method = request.method;
+        // The path only: a query may carry a token or a password.
+        entry.target = RequestLog::redactPath(request.path);
+        entry.clientPort = request.remote_port;
+        int held = holds_.add(std::move(entry));
+        log_.finish(seq, hang ? "hanging" : "held");
+        bool released = false;
+        if (hang) {
+            bool closed = ConnectionSocket::waitForPeerClose(socket, stopping_);
+            holds_.drop(held);
+            ConnectionSocket::shutDown(socket);
+            log_.finish(seq, closed ? "closed-by-client" : "stopped");
+            return;
+        }
+        released = holds_.wait(held, socket, stopping_);
+        if (!released) {
+            ConnectionSocket::shutDown(socket);
+            log_.finish(seq, stopping_ ? "stopped" : "closed-by-client");
+            return;
+        }
     }
     if (fault && fault->kind == FaultKind::Delay) pause(fault->milliseconds);
 

@@ -48,6 +48,7 @@ private:
     std::unique_ptr<UserStore> users_;
     std::unique_ptr<ImageMatcher> matcher_;
     FaultTable faults_;
+    HoldTable holds_;
     RequestLog log_;
     SearchQueue searchQueue_;
     PictureCache pictures_;

@@ -6,6 +6,7 @@
 #include "demo/src/Catalogue.h"
 #include "demo/src/DemoOptions.h"
 #include "demo/src/FaultTable.h"
+#include "demo/src/HoldTable.h"
 #include "demo/src/ImageMatcher.h"
 #include "demo/src/PictureCache.h"
 #include "demo/src/RecordWriter.h"
@@ -21,6 +22,7 @@ struct DemoServices {
     std::shared_ptr<const Catalogue> catalogue;
     UserStore& users;
     FaultTable& faults;
+    HoldTable& holds;
     RequestLog& log;
     ImageMatcher& matcher;
     SearchQueue& searchQueue;

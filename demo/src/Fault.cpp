@@ -7,7 +7,7 @@ namespace demo {
 
 namespace {
 
-constexpr std::array<std::pair<FaultKind, const char*>, 13> kNames{{
+constexpr std::array<std::pair<FaultKind, const char*>, 14> kNames{{
     {FaultKind::Status, "status"},
     {FaultKind::Body, "body"},
     {FaultKind::NotJson, "notjson"},
@@ -19,6 +19,7 @@ constexpr std::array<std::pair<FaultKind, const char*>, 13> kNames{{
     {FaultKind::DropInBody, "drop-in-body"},
     {FaultKind::Delay, "delay"},
     {FaultKind::Hang, "hang"},
+    {FaultKind::Hold, "hold"},
     {FaultKind::Version, "version"},
     {FaultKind::Identical, "identical"},
 }};

@@ -19,6 +19,7 @@ enum class FaultKind {
     DropInBody,        // half the announced body, then closed
     Delay,             // held for some milliseconds, then answered
     Hang,              // never answered until the client gives up
+    Hold,              // answered when a test releases it
     Version,           // application-version changed, renamed or left out
     Identical,         // page 1 keeps repeating its first text
 };

@@ -24,8 +24,10 @@
 #include "platform/device/Services.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/ScriptRunner.h"
+#include "platform/host/TestServerControl.h"
 #include "platform/storage/FileCredentialStore.h"
 #include "platform/storage/LocalStore.h"
+#include "platform/storage/SqliteWorker.h"
 #include "platform/time/FrameLoop.h"
 
 namespace {
@@ -68,6 +70,8 @@ private:
 struct HeadlessApp {
     explicit HeadlessApp(const platform::DeviceSettings& device)
         : services(host.installServices(device.installedVersion)) {
+        // The database's answers come at the frame after their work, as the pictures' do.
+        platform::SqliteWorker::setFramesWaitForWork(true);
         if (!device.openLink.empty()) {
             services.application->invoke(platform::Application::linkArguments(device.openLink));
         }
@@ -198,6 +202,20 @@ int HeadlessRun::script(const CommandLine& options, const platform::DeviceSettin
                          const std::string& password) {
         return logInThroughForms(runner, *app.document, email, password);
     };
+    // The demo server lists the answers it holds, so frames do not wait for those.
+    std::optional<int> watching;
+    if (!options.server.empty()) {
+        watching = platform::HeadlessHost::watchTestServer(options.server);
+        hooks.release = [origin = platform::TestServerControl::origin(options.server)](
+                            const std::string& route) -> std::optional<std::string> {
+            std::string problem = platform::TestServerControl::release(origin, route);
+            if (problem.empty()) return std::nullopt;
+            return "release " + (route.empty() ? std::string("(every held answer)") : route) +
+                   ": " + problem;
+        };
+    }
     platform::ScriptRunner runner(app.host, app.services, script, std::move(hooks));
-    return runner.run(static_cast<std::size_t>(options.resumeStep));
+    const int result = runner.run(static_cast<std::size_t>(options.resumeStep));
+    if (watching) platform::HeadlessHost::removeHeldConnections(*watching);
+    return result;
 }

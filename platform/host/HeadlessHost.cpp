@@ -1,12 +1,19 @@
 #include "platform/host/HeadlessHost.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "platform/device/Services.h"
 #include "platform/device/TextInputHeadless.h"
 #include "platform/display/Clip.h"
 #include "platform/host/HostWheel.h"
+#include "platform/host/TestServerControl.h"
+#include "platform/net/HttpClient.h"
+#include "platform/pixels/WorkerPool.h"
 #include "platform/time/FrameLoop.h"
 
 namespace platform {
@@ -17,7 +24,119 @@ int pixels(double units, double scale) {
     return std::max(1, static_cast<int>(std::ceil(units * scale - 1e-9)));
 }
 
+int settleLimitMs = HeadlessHost::SETTLE_LIMIT_MS;
+
+std::map<int, HeadlessHost::HeldConnections>& heldSources() {
+    static std::map<int, HeadlessHost::HeldConnections> sources;
+    return sources;
+}
+
+// The requests out, with what came over the wire taken in (and left for the next frame).
+std::vector<HttpTransport::Open> openRequests(HttpClient& http) {
+    if (http.activeCount() == 0) return {};
+    HttpTransport& wire = http.transport();
+    wire.collect();
+    return wire.unanswered();
+}
+
+// What the servers held when last asked; it stands until the next release.
+struct HeldMemory {
+    std::set<int> ports;
+    std::uint64_t releases = 0;
+    bool known = false;
+};
+
+HeldMemory& heldMemory() {
+    static HeldMemory memory;
+    return memory;
+}
+
+bool isHeld(const HttpTransport::Open& request, const std::set<int>& ports) {
+    return request.localPort != 0 && ports.count(request.localPort);
+}
+
+// Every request still out was held at the last asking, and nothing was released since.
+bool knownHeld(const std::vector<HttpTransport::Open>& open) {
+    const HeldMemory& memory = heldMemory();
+    if (!memory.known || memory.releases != TestServerControl::releases()) return false;
+    return std::all_of(open.begin(), open.end(), [&memory](const HttpTransport::Open& request) {
+        return isHeld(request, memory.ports);
+    });
+}
+
+void dropHeld(std::vector<HttpTransport::Open>& open) {
+    if (open.empty() || heldSources().empty()) return;
+    HeldMemory& memory = heldMemory();
+    memory.releases = TestServerControl::releases();
+    memory.ports.clear();
+    for (const auto& [id, source] : heldSources())
+        for (int port : source())
+            memory.ports.insert(port);
+    memory.known = true;
+    std::erase_if(open, [&memory](const HttpTransport::Open& request) {
+        return isHeld(request, memory.ports);
+    });
+}
+
 }  // namespace
+
+int HeadlessHost::addHeldConnections(HeldConnections source) {
+    static int nextId = 1;
+    const int id = nextId++;
+    heldSources().emplace(id, std::move(source));
+    return id;
+}
+
+void HeadlessHost::removeHeldConnections(int id) {
+    heldSources().erase(id);
+    heldMemory().known = false;
+}
+
+int HeadlessHost::watchTestServer(const std::string& server) {
+    return addHeldConnections([origin = TestServerControl::origin(server)] {
+        std::string problem;
+        return TestServerControl::heldConnections(origin, problem).value_or(std::vector<int>{});
+    });
+}
+
+void HeadlessHost::setSettleLimitMs(int ms) {
+    settleLimitMs = ms > 0 ? ms : SETTLE_LIMIT_MS;
+}
+
+void HeadlessHost::settle() {
+    using RealClock = std::chrono::steady_clock;
+    const auto deadline = RealClock::now() + std::chrono::milliseconds(settleLimitMs);
+    const auto left = [&deadline] {
+        const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - RealClock::now());
+        return static_cast<int>(std::max<std::int64_t>(rest.count(), 0));
+    };
+    HttpClient& http = HttpClient::instance();
+    WorkerPool& workers = WorkerPool::pictures();
+    while (true) {
+        const bool idle = workers.waitIdle(left());
+        auto open = openRequests(http);
+        if (knownHeld(open)) open.clear();
+        if (!open.empty()) {
+            // Most answers come within a few milliseconds; the server is asked only after.
+            http.waitForActivity(std::min(5, left()));
+            open = openRequests(http);
+            dropHeld(open);
+        }
+        if (idle && open.empty()) return;
+        const std::size_t jobs = workers.busy();
+        if (open.empty() && jobs == 0) return;
+        if (left() > 0) continue;
+        std::ostringstream busy;
+        busy << "after " << settleLimitMs << " ms of real time a frame still waits for";
+        for (const auto& request : open)
+            busy << " the answer to " << request.method << " " << request.url << ",";
+        if (jobs) busy << " " << jobs << " picture job(s),";
+        std::string text = busy.str();
+        text.back() = '.';
+        throw SettleTimeout(text);
+    }
+}
 
 HeadlessHost::HeadlessHost(int width, int height, double pixelScale)
     : stage_(std::make_shared<Stage>(width, height)),
@@ -61,6 +180,7 @@ void HeadlessHost::advance(double ms) {
             continue;
         }
         if (frameAt > target + 1e-9) break;
+        settle();
         clock_.set(frameAt);
         passesAtOneTime = 0;
         ++framesRun_;

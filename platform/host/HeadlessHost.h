@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,11 +23,32 @@
 namespace platform {
 
 // The host for tests and tools: a stage, a virtual clock set on the frame loop, scripted input
-// and PNG snapshots. Time moves only through advance(). It lends the same hooks as the window
-// host (clipboard, notice, window changes), with the clipboard and the notices recorded.
+// and PNG snapshots. Time moves only through advance(), never by real time: before each frame
+// the host waits until the work away from the UI thread is done (every request out has its
+// answer in, every picture job has ended), so what a frame shows does not depend on the
+// machine's speed. It lends the same hooks as the window host (clipboard, notice, window
+// changes), with the clipboard and the notices recorded.
 class HeadlessHost {
 public:
     static constexpr double FRAME_MS = 1000.0 / 60.0;
+    // The longest a frame waits, in real time, for the wire and the picture workers.
+    static constexpr int SETTLE_LIMIT_MS = 30000;
+    // Another limit, for a test of the limit itself; 0 restores SETTLE_LIMIT_MS.
+    static void setSettleLimitMs(int ms);
+
+    // The local ports of the connections whose answers a test server keeps back on purpose:
+    // frames do not wait for those. Sources are asked only while a request is out.
+    using HeldConnections = std::function<std::vector<int>()>;
+    static int addHeldConnections(HeldConnections source);
+    static void removeHeldConnections(int id);
+    // A source that asks the test server at `server` (its control route) for what it holds.
+    static int watchTestServer(const std::string& server);
+
+    // What a frame still waits for when SETTLE_LIMIT_MS passes.
+    class SettleTimeout : public std::runtime_error {
+    public:
+        using std::runtime_error::runtime_error;
+    };
 
     // pixelScale: snapshot pixels per stage unit.
     HeadlessHost(int width, int height, double pixelScale = 1);
@@ -45,8 +67,12 @@ public:
     double nowMs() const { return clock_.nowMs(); }
 
     // Moves time on: the clock steps to each due task's time and to each 60 Hz frame boundary in
-    // order; at a frame boundary the loop runs a frame and the tree is rendered if dirty.
+    // order; at a frame boundary the host settles, then the loop runs a frame and the tree is
+    // rendered if dirty. Throws SettleTimeout when the settling does not end.
     void advance(double ms);
+    // Waits in real time until no request is out but those a server holds and no picture job
+    // is queued or running; throws SettleTimeout naming what is busy after the limit.
+    static void settle();
     // One frame: the clock moves to the next frame boundary.
     void step() { advance(FRAME_MS); }
     // Same as advance, for symmetry with the window host.

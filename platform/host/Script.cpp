@@ -12,7 +12,9 @@ namespace {
 using Kind = ScriptStep::Kind;
 
 // What a step's arguments are: a fixed count of numbers, a text after them, or both.
-enum class Shape { None, Numbers, Text, OptionalNumberText, Snapshot, FileText, LogIn };
+enum class Shape {
+    None, Numbers, Text, OptionalText, OptionalNumberText, Snapshot, FileText, LogIn
+};
 
 struct StepForm {
     Kind kind;
@@ -38,6 +40,7 @@ const std::map<std::string, StepForm>& stepForms() {
         {"photo", {Kind::Photo, Shape::Text}},
         {"relaunch", {Kind::Relaunch, Shape::None}},
         {"log-in", {Kind::LogIn, Shape::LogIn}},
+        {"release", {Kind::Release, Shape::OptionalText}},
     };
     return forms;
 }
@@ -72,6 +75,9 @@ std::string readArguments(const StepForm& form, const std::string& rest, ScriptS
         case Shape::Text:
             step.text = rest;
             return rest.empty() ? "needs a text" : "";
+        case Shape::OptionalText:
+            step.text = rest;
+            return "";
         case Shape::OptionalNumberText: {
             auto [word, text] = firstWord(rest);
             const auto limit = number(word);

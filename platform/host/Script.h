@@ -26,6 +26,7 @@ struct ScriptStep {
         Photo,
         Relaunch,
         LogIn,
+        Release,
     };
 
     Kind kind = Kind::Wait;
@@ -34,7 +35,7 @@ struct ScriptStep {
     std::string source;
     // Times in virtual milliseconds and coordinates in stage units, in the order written.
     std::vector<double> numbers;
-    // The text, key, page, file or picture the step names.
+    // The text, key, page, file, picture or server route the step names.
     std::string text;
     // For a snapshot: the reference picture it must match (empty for none).
     std::string reference;

@@ -1,7 +1,6 @@
 #include "platform/host/ScriptRunner.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -11,8 +10,6 @@
 #include "platform/device/MapViewDesktop.h"
 #include "platform/device/Services.h"
 #include "platform/device/TextInputHeadless.h"
-#include "platform/net/HttpClient.h"
-#include "platform/pixels/WorkerPool.h"
 #include "platform/render/PictureCompare.h"
 #include "platform/storage/AppStorage.h"
 
@@ -27,13 +24,8 @@ constexpr int kDragMoves = 10;
 // A throw: a short, quick stroke, as a flick of a finger.
 constexpr double kThrowMs = 80;
 constexpr int kThrowMoves = 4;
-// The most one step may move the clock while waiting for the wire, so a stall of the process
-// does not jump over the app's own timers.
-constexpr double kLongestStepMs = 250;
 // The longest a snapshot waits for the map tiles on their way.
 constexpr double kTileSettleMs = 5000;
-// The longest a frame waits for the picture workers (real time).
-constexpr int kPictureSettleMs = 3000;
 
 std::optional<int> keyCode(const std::string& name) {
     static const std::map<std::string, int> codes = {
@@ -99,7 +91,13 @@ ScriptRunner::ScriptRunner(HeadlessHost& host, HeadlessServices& services, const
 
 int ScriptRunner::run(std::size_t first) {
     for (std::size_t index = first; index < script_.steps.size(); ++index) {
-        if (auto problem = perform(script_.steps[index], index)) {
+        std::optional<std::string> problem;
+        try {
+            problem = perform(script_.steps[index], index);
+        } catch (const HeadlessHost::SettleTimeout& busy) {
+            problem = busy.what();
+        }
+        if (problem) {
             report(script_.steps[index], *problem);
             return 1;
         }
@@ -129,33 +127,14 @@ std::vector<VisibleText> ScriptRunner::visibleTexts() {
 }
 
 bool ScriptRunner::passTime(double ms, const std::function<bool()>& until) {
-    using RealClock = std::chrono::steady_clock;
+    // The host settles before each frame (answers in, picture jobs done), so the clock moves by
+    // exactly the step's time whatever the machine's load.
     const double end = host_.nowMs() + std::max(ms, 0.0);
-    auto lastStep = RealClock::now();
     while (true) {
         if (until && until()) return true;
         const double left = end - host_.nowMs();
         if (left <= 1e-9) return !until;
-        double step = HeadlessHost::FRAME_MS;
-        HttpClient& http = HttpClient::instance();
-        if (http.activeCount() > 0) {
-            // The frame takes a frame's real time at least, less when the answer comes sooner;
-            // a slow frame moves the clock by the real time it took, so the clock never falls
-            // behind the wire.
-            const auto due = lastStep + std::chrono::microseconds(
-                                            static_cast<long>(HeadlessHost::FRAME_MS * 1000));
-            const auto wait =
-                std::chrono::duration_cast<std::chrono::milliseconds>(due - RealClock::now());
-            if (wait.count() > 0) http.waitForActivity(static_cast<int>(wait.count()));
-            const double took =
-                std::chrono::duration<double, std::milli>(RealClock::now() - lastStep).count();
-            step = std::clamp(took, HeadlessHost::FRAME_MS, kLongestStepMs);
-        }
-        // Pictures decoded on the workers arrive at the next frame; waiting for them here keeps a
-        // loaded machine from showing a journey a frame without its pictures.
-        WorkerPool::pictures().waitIdle(kPictureSettleMs);
-        lastStep = RealClock::now();
-        host_.advance(std::min(left, step));
+        host_.advance(std::min(left, HeadlessHost::FRAME_MS));
         deliverPhoto();
     }
 }
@@ -254,6 +233,13 @@ std::optional<std::string> ScriptRunner::perform(const ScriptStep& step, std::si
         case Kind::LogIn:
             if (!hooks_.logIn) return "this program has no log-in";
             return hooks_.logIn(*this, step.text, step.password);
+        case Kind::Release: {
+            if (!hooks_.release) return "this run has no server to release answers";
+            if (auto problem = hooks_.release(step.text)) return *problem;
+            // The released answers come in before the next frame.
+            passTime(HeadlessHost::FRAME_MS);
+            return std::nullopt;
+        }
     }
     return std::nullopt;
 }

@@ -26,12 +26,15 @@ struct ScriptHooks {
     std::function<std::optional<std::string>(ScriptRunner& runner, const std::string& email,
                                              const std::string& password)>
         logIn;
+    // Lets the server answer the requests it holds for a route (every held one for an empty
+    // route); answers why it could not, or nothing.
+    std::function<std::optional<std::string>(const std::string& route)> release;
 };
 
 // Carries out a script's steps on the headless host as a user would: taps, drags and typing,
-// with the texts on screen as what is checked. Time is the host's virtual clock; while a
-// request is out, each frame also waits for the sockets up to a frame's real time, so an
-// answer that takes long on the wire takes as long on the clock.
+// with the texts on screen as what is checked. Time is the host's virtual clock, which moves
+// only by the steps' times: before each frame the host waits (in real time) for every answer
+// but those the server holds until a `release` step.
 class ScriptRunner {
 public:
     ScriptRunner(HeadlessHost& host, HeadlessServices& services, const Script& script,

@@ -305,21 +305,36 @@ void CurlHttpTransport::waitForActivity(int maxMs) {
     curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, maxMs, nullptr);
 }
 
+void CurlHttpTransport::collect() {
+    if (!multi_ || transfers_.empty()) return;
+    int running = 0;
+    curl_multi_perform(static_cast<CURLM*>(multi_), &running);
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(static_cast<CURLM*>(multi_), &left)) {
+        if (message->msg != CURLMSG_DONE) continue;
+        char* privateData = nullptr;
+        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &privateData);
+        auto* transfer = reinterpret_cast<Transfer*>(privateData);
+        if (transfer && !transfer->done) finish(*transfer, message->data.result);
+    }
+}
+
+std::vector<HttpTransport::Open> CurlHttpTransport::unanswered() const {
+    std::vector<Open> open;
+    for (const auto& [id, transfer] : transfers_) {
+        if (transfer->done) continue;
+        long port = 0;
+        if (transfer->easy) curl_easy_getinfo(transfer->easy, CURLINFO_LOCAL_PORT, &port);
+        open.push_back({httpMethodName(transfer->exchange.method), transfer->exchange.url,
+                        static_cast<int>(port)});
+    }
+    return open;
+}
+
 void CurlHttpTransport::pump() {
     if (pumping_) return;
     pumping_ = true;
-    if (multi_ && !transfers_.empty()) {
-        int running = 0;
-        curl_multi_perform(static_cast<CURLM*>(multi_), &running);
-        int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(static_cast<CURLM*>(multi_), &left)) {
-            if (message->msg != CURLMSG_DONE) continue;
-            char* privateData = nullptr;
-            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &privateData);
-            auto* transfer = reinterpret_cast<Transfer*>(privateData);
-            if (transfer && !transfer->done) finish(*transfer, message->data.result);
-        }
-    }
+    collect();
 
     std::vector<ExchangeId> ids;
     ids.reserve(transfers_.size());

@@ -21,6 +21,8 @@ public:
     void pump() override;
     void waitForActivity(int maxMs) override;
     std::size_t activeCount() const override { return transfers_.size(); }
+    void collect() override;
+    std::vector<Open> unanswered() const override;
 
 private:
     struct Transfer;

@@ -30,6 +30,9 @@ struct FakeHttpResponse {
     bool announceLength = true;
     // Held this long before the status, on the frame loop's clock.
     double delayMs = 0;
+    // Held until the test releases it (FakeHttpTransport::release), so answers come in the
+    // order the test gives.
+    bool held = false;
     Ending ending = Ending::Complete;
     HttpErrorKind error = HttpErrorKind::Io;
     std::string message = "connection dropped";

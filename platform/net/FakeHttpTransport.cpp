@@ -38,9 +38,21 @@ ExchangeId FakeHttpTransport::start(HttpExchange exchange, Sink sink) {
     active.response = answerFor(exchange);
     active.sink = std::move(sink);
     active.startedMs = nowMs();
+    active.url = exchange.url;
     requests_.push_back(std::move(exchange));
     active_.emplace(id, std::move(active));
     return id;
+}
+
+std::size_t FakeHttpTransport::release(const std::string& urlPrefix) {
+    std::size_t released = 0;
+    for (auto& [id, active] : active_) {
+        if (!active.response.held || !active.url.starts_with(urlPrefix)) continue;
+        active.response.held = false;
+        active.startedMs = nowMs();
+        ++released;
+    }
+    return released;
 }
 
 void FakeHttpTransport::cancel(ExchangeId id) {
@@ -62,7 +74,7 @@ void FakeHttpTransport::step(ExchangeId id) {
     auto it = active_.find(id);
     if (it == active_.end()) return;
     const FakeHttpResponse& response = it->second.response;
-    if (response.ending == FakeHttpResponse::Ending::Hang) return;
+    if (response.ending == FakeHttpResponse::Ending::Hang || response.held) return;
     if (nowMs() < it->second.startedMs + response.delayMs) return;
 
     const auto failure = [&] {

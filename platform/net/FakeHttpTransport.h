@@ -29,6 +29,9 @@ public:
     const std::vector<HttpExchange>& requests() const { return requests_; }
     void clearRequests() { requests_.clear(); }
     std::size_t cancelledCount() const { return cancelled_; }
+    // Lets the held answers of the requests started so far whose URL starts with urlPrefix
+    // go at the next pump; answers how many.
+    std::size_t release(const std::string& urlPrefix);
 
     ExchangeId start(HttpExchange exchange, Sink sink) override;
     void cancel(ExchangeId id) override;
@@ -47,6 +50,7 @@ private:
         Sink sink;
         double startedMs = 0;
         bool statusSent = false;
+        std::string url;
         std::size_t sent = 0;
     };
 

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/net/HttpExchange.h"
 #include "platform/net/HttpReport.h"
@@ -29,6 +31,20 @@ public:
     // Blocks until the wire has something for pump() or maxMs of real time have passed; a
     // transport without a wire returns at once.
     virtual void waitForActivity(int maxMs) {}
+
+    // An exchange on the wire whose whole answer has not come in yet.
+    struct Open {
+        std::string method;
+        std::string url;
+        // Our end of its connection; 0 while not connected.
+        int localPort = 0;
+    };
+    // Does the wire's work that is ready without delivering anything: what came in waits for
+    // the next pump(). A transport without a wire has nothing to do.
+    virtual void collect() {}
+    // The exchanges still waiting for their answer (as of the last collect() or pump()). A
+    // transport without a wire answers on its own clock and lists none.
+    virtual std::vector<Open> unanswered() const { return {}; }
 };
 
 }  // namespace platform

@@ -6,15 +6,6 @@
 
 namespace platform {
 
-namespace {
-
-Clock& processClock() {
-    static RealClock clock;
-    return clock;
-}
-
-}  // namespace
-
 std::vector<std::uint8_t> JpegEncoder::encode(const PixelData& pixels, int quality) {
     if (pixels.isEmpty()) return {};
     JpegEncodeState state;
@@ -41,7 +32,9 @@ JpegEncoder::~JpegEncoder() {
 }
 
 double JpegEncoder::nowMs() const {
-    return workClock_ != nullptr ? workClock_->nowMs() : processClock().nowMs();
+    // Under a virtual clock time stands still inside a frame, so a slice's size does not
+    // depend on the machine's speed.
+    return workClock_ != nullptr ? workClock_->nowMs() : FrameLoop::instance().clock().nowMs();
 }
 
 double JpegEncoder::progress() const {

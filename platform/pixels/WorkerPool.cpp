@@ -54,6 +54,11 @@ void WorkerPool::run() {
     }
 }
 
+std::size_t WorkerPool::busy() {
+    std::lock_guard lock(mutex_);
+    return jobs_.size() + running_;
+}
+
 bool WorkerPool::waitIdle(int timeoutMs) {
     std::unique_lock lock(mutex_);
     return idle_.wait_for(lock, std::chrono::milliseconds(std::max(timeoutMs, 0)),

@@ -26,6 +26,8 @@ public:
     // Blocks until no job is queued or running, at most `timeoutMs`; true when idle. Scripted
     // runs call it before each frame, so a picture's arrival does not depend on machine load.
     bool waitIdle(int timeoutMs);
+    // Jobs queued or running now.
+    std::size_t busy();
     unsigned threadCount() const { return static_cast<unsigned>(threads_.size()); }
 
 private:

@@ -160,6 +160,60 @@ TEST_F(FaultTest, HangAnswersNothingUntilTheClientCloses) {
     EXPECT_EQ(exchange("GET", "/api/exhibits/101/").status, 200);
 }
 
+TEST_F(FaultTest, HoldListsTheRequestAndAnswersInFullWhenReleased) {
+    const std::string body = canonicalBody("/api/exhibits/101/");
+    inject({{"route", "exhibits/point-src"}, {"kind", "hold"}, {"count", 1}});
+    RawExchange raw(server().port());
+    raw.send("GET", "/api/exhibits/101/?token=secret");
+    auto held = [this] { return json(get("/__demo/held"))["data"]; };
+    // Bounded by tries, not by time.
+    for (int tries = 0; held().empty() && tries < 5000; ++tries)
+        std::this_thread::yield();
+    const Json listed = held();
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0]["kind"], "hold");
+    EXPECT_EQ(listed[0]["route"], "exhibits/point-src");
+    EXPECT_EQ(listed[0]["method"], "GET");
+    EXPECT_EQ(listed[0]["path"], "/api/exhibits/101/") << "no query, where a token may stand";
+    EXPECT_EQ(listed[0]["port"], raw.localPort()) << "the client's end, to tell its requests apart";
+    EXPECT_FALSE(raw.hasBytesWaiting());
+
+    auto other = postJson("/__demo/release", {{"route", "home/tabs/tab[0]"}});
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->status, 404) << "nothing of that route is held";
+    EXPECT_EQ(held().size(), 1u);
+    auto released = postJson("/__demo/release", {{"route", "exhibits/point-src"}});
+    ASSERT_TRUE(released);
+    EXPECT_EQ(released->status, 200);
+    EXPECT_EQ(json(released)["data"]["released"], 1);
+    const auto reply = RawExchange::parse(raw.readAll());
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.body, body);
+    EXPECT_TRUE(held().empty());
+    EXPECT_EQ(exchange("GET", "/api/exhibits/101/").status, 200) << "count 1: the next one goes";
+}
+
+TEST_F(FaultTest, AHeldOrHangingRequestLeavesTheListWhenItsClientCloses) {
+    for (const char* kind : {"hold", "hang"}) {
+        SCOPED_TRACE(kind);
+        inject({{"route", "exhibits/point-src"}, {"kind", kind}, {"count", 1}});
+        auto held = [this] { return json(get("/__demo/held"))["data"].size(); };
+        {
+            RawExchange raw(server().port());
+            raw.send("GET", "/api/exhibits/101/");
+            for (int tries = 0; held() == 0 && tries < 5000; ++tries)
+                std::this_thread::yield();
+            ASSERT_EQ(held(), 1u);
+        }
+        for (int tries = 0; held() != 0 && tries < 5000; ++tries)
+            std::this_thread::yield();
+        EXPECT_EQ(held(), 0u);
+    }
+    auto none = postJson("/__demo/release", Json::object());
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->status, 404) << "nothing is held";
+}
+
 TEST_F(FaultTest, VersionHeaderCanBeChangedRenamedOrLeftOut) {
     struct Case {
         std::string name;

@@ -60,6 +60,13 @@ bool RawExchange::hasBytesWaiting() const {
     return poll(&watch, 1, 0) > 0 && (watch.revents & POLLIN);
 }
 
+int RawExchange::localPort() const {
+    sockaddr_in address{};
+    socklen_t size = sizeof address;
+    if (getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size) != 0) return 0;
+    return ntohs(address.sin_port);
+}
+
 void RawExchange::close() {
     if (socket_ >= 0) ::close(socket_);
     socket_ = -1;

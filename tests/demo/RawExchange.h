@@ -23,6 +23,8 @@ public:
     std::string readAll();
     // True when bytes are waiting right now (never blocks).
     bool hasBytesWaiting() const;
+    // Our end of the connection.
+    int localPort() const;
     void close();
 
     // The parts of what readAll() returned.

@@ -88,14 +88,15 @@ TEST_F(CalendarDemo, ATabTappedWhileARequestRunsReleasesItAndLoadsTheTab) {
     controller().backClick();
     settle();
     // Opening again reloads; the built tabs take taps while that request runs.
-    inject(R"({"route":"calendar/src","kind":"delay","ms":1500,"count":1})");
+    inject(R"({"route":"calendar/src","kind":"hold","count":1})");
     controller().goCalendar();
     idle(20);
     ASSERT_TRUE(calendar().loading());
     tapTab(1);
     ASSERT_TRUE(waitFor([&] { return !calendar().loading(); }));
-    // Long enough for the released answer to have come.
-    idle(600);
+    // The held answer is let go, had it not been dropped with its connection.
+    platform::TestServerControl::release(detaildemo::demoServer().baseUrl(), "calendar/src");
+    idle(40);
     EXPECT_FALSE(calendar().cards().empty());
     EXPECT_EQ(calendar().tabs_mc->id(), 1);
     EXPECT_DOUBLE_EQ(calendar().tabs_mc->alpha(), 1);

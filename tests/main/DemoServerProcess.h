@@ -9,6 +9,9 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/host/HeadlessHost.h"
+#include "platform/host/TestServerControl.h"
+
 namespace shelltest {
 
 // The demo server as its own process on a free port of 127.0.0.1.
@@ -41,8 +44,11 @@ public:
             break;
         }
         stream_ = stream;
+        // Frames wait for its answers, but not for those it holds.
+        if (port_) watching_ = platform::HeadlessHost::watchTestServer(url(""));
     }
     ~DemoServerProcess() {
+        if (watching_) platform::HeadlessHost::removeHeldConnections(watching_);
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
             waitpid(pid_, nullptr, 0);
@@ -53,10 +59,16 @@ public:
     std::string url(const std::string& path) const {
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
+    // Lets the server answer what it holds for the route: empty, or why it could not (nothing
+    // of the route is held).
+    std::string release(const std::string& route) const {
+        return platform::TestServerControl::release(url(""), route);
+    }
 
 private:
     pid_t pid_ = -1;
     int port_ = 0;
+    int watching_ = 0;
     FILE* stream_ = nullptr;
 };
 

@@ -314,13 +314,15 @@ TEST_F(GalleriesMapDemoTest, FailedPointAnswersLeaveTheTabsUsable) {
 }
 
 TEST_F(GalleriesMapDemoTest, ASharedLinkDuringASlowRegularLoadWins) {
-    inject(R"({"route":"map/exhibits/points-src","kind":"delay","ms":1500,"count":1})");
+    inject(R"({"route":"map/exhibits/points-src","kind":"hold","count":1})");
     openRegular();
     fix();
     EXPECT_TRUE(page->loading());
     page->hideMe();
     openShared(10);
     ASSERT_TRUE(markersShown());
+    // The regular list's answer comes after the shared map's.
+    platform::TestServerControl::release(demoServer().baseUrl(), "map/exhibits/points-src");
     EXPECT_EQ(text("shared_mc/shareInfo1_mc/txt"), "WEEKEND PICKS");
     EXPECT_FALSE(visible("shared_mc/shareInfo1_mc/preloader_mc")) << "the panels do not spin on";
     for (const auto& entry : page->pageMarkers())

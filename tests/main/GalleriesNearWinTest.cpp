@@ -118,7 +118,7 @@ TEST_F(GalleriesNear, TheDimmerAndTheCloseButtonCloseWithoutAReportEveryTime) {
 }
 
 TEST_F(GalleriesNear, ASecondBuildDropsTheRequestStillRunningAndItsRows) {
-    inject(R"({"route":"galleries-near/src","kind":"delay","ms":600,"count":1})");
+    inject(R"({"route":"galleries-near/src","kind":"hold","count":1})");
     controller().goGalleriesNear();
     idle(20);
     ASSERT_TRUE(window().loading());
@@ -126,8 +126,9 @@ TEST_F(GalleriesNear, ASecondBuildDropsTheRequestStillRunningAndItsRows) {
         R"({"route":"galleries-near/src","kind":"body","count":1,"body":{"data":[{"id":5,"title":"Loft"}]}})");
     controller().goGalleriesNear();
     ASSERT_TRUE(waitFor([&] { return !window().loading(); }));
-    // Long enough for the first answer to have come, had it not been dropped.
-    idle(450);
+    // The first answer is let go, had it not been dropped with its connection.
+    platform::TestServerControl::release(detaildemo::demoServer().baseUrl(), "galleries-near/src");
+    idle(40);
     EXPECT_EQ(rowTexts(), std::vector<std::string>{"1. LOFT GALLERY"});
 }
 

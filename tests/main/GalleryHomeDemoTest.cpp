@@ -112,12 +112,13 @@ TEST_F(GalleryHomeDemo, ARefusedOrLostVisitRevertsTheButton) {
 TEST_F(GalleryHomeDemo, ASlowVisitAnsweredAfterAnotherGalleryOpenedLeavesThatGalleryAlone) {
     IndexLX::TOKEN = login("ann@example.org", "gallery42");
     openHome(3);
-    inject(R"({"route":"gallery-info/visit-src","kind":"delay","ms":1500,"count":1})");
+    inject(R"({"route":"gallery-info/visit-src","kind":"hold","count":1})");
     tapVisit();
     controller().homeCover()->setShownSinceReset(true);
     controller().goHome(Direction::Back);
     settle();
     openHome(4);
+    demotest::releaseHeld("gallery-info/visit-src");
     ASSERT_TRUE(waitFor([&] { return visitSettled(); }));
     EXPECT_TRUE(visited(42, 3));
     EXPECT_EQ(home().galleryID(), 4);

@@ -80,20 +80,28 @@ TEST_F(GalleryList, TheSameIdTwiceGivesOneRowAndAnnouncesTheFirstRecordAgain) {
 
 TEST_F(GalleryList, PicturesArriving3Then1Then2AreStacked1Then2Then3) {
     // Three heights, so a wrong order shows in the positions.
-    const std::vector<std::pair<int, double>> pictures = {{200, 90}, {300, 50}, {400, 10}};
+    const std::vector<int> heights = {200, 300, 400};
     std::vector<std::shared_ptr<PhotoRecord>> records;
-    for (std::size_t at = 0; at < pictures.size(); ++at) {
+    for (std::size_t at = 0; at < heights.size(); ++at) {
         auto made = photo(static_cast<double>(at + 1), info("Monument", "Town"));
-        made->imagePath = serve("p" + std::to_string(at + 1) + ".png",
-                                *scene(640, pictures[at].first), pictures[at].second);
+        made->imagePath = serveHeld("p" + std::to_string(at + 1) + ".png", *scene(640, heights[at]));
         records.push_back(made);
         gallery->addPoint(made);
     }
     ms(40);
+    ASSERT_TRUE(gallery->monuments.empty()) << "no picture has come";
+    ASSERT_EQ(fake.release(std::string(monumenttest::kHost) + "p3.png"), 1u);
+    ms(40);
     ASSERT_EQ(gallery->monuments.size(), 1u) << "only the third has come";
     EXPECT_EQ(gallery->monuments[0]->record, records[2]);
     EXPECT_DOUBLE_EQ(gallery->monuments[0]->y(), 0) << "records without a row take no space";
-    ms(200);
+    ASSERT_EQ(fake.release(std::string(monumenttest::kHost) + "p1.png"), 1u);
+    ms(40);
+    ASSERT_EQ(gallery->monuments.size(), 2u);
+    EXPECT_DOUBLE_EQ(records[0]->point.lock()->y(), 0) << "the first goes above the third";
+    EXPECT_DOUBLE_EQ(records[2]->point.lock()->y(), 200 + Gallery::DY);
+    ASSERT_EQ(fake.release(std::string(monumenttest::kHost) + "p2.png"), 1u);
+    ms(40);
     ASSERT_EQ(gallery->monuments.size(), 3u);
     EXPECT_DOUBLE_EQ(records[0]->point.lock()->y(), 0);
     EXPECT_DOUBLE_EQ(records[1]->point.lock()->y(), 200 + Gallery::DY);

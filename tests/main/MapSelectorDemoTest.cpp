@@ -154,12 +154,13 @@ TEST_F(MapSelectorDemoTest, OpensOnceForAnExhibitAndAgainForAnother) {
 TEST_F(MapSelectorDemoTest, TogglesAreKeptByTheServer) {
     signInAnn();
     openFor(101);
-    inject(R"({"route":"map/add-exhibit","kind":"delay","ms":1500})");
-    inject(R"({"route":"map/delete-exhibit","kind":"delay","ms":1500})");
+    inject(R"({"route":"map/add-exhibit","kind":"hold","count":1})");
+    inject(R"({"route":"map/delete-exhibit","kind":"hold","count":1})");
     tapRow(*rowTitled("sculpture")->item);
     EXPECT_DOUBLE_EQ(rowTitled("sculpture")->item->alpha(), MapSelector::BUSY_ALPHA);
     tapRow(*rowTitled("Weekend picks")->item);
     EXPECT_EQ(editor->membershipRequests(), 2u) << "two rows in flight at once";
+    demotest::releaseHeld("");
     ASSERT_TRUE(settled());
     EXPECT_EQ(marks(), (std::vector<bool>{true, false, false}));
     EXPECT_EQ(serverMap("sculpture"), (std::vector<std::int64_t>{102, 101}));

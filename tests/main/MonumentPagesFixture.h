@@ -120,6 +120,15 @@ protected:
         fake.on(url, response);
         return url;
     }
+    // Serves a picture at kHost + name when the test releases it (fake.release), so pictures
+    // arrive in the order the test gives.
+    std::string serveHeld(const std::string& name, const platform::PixelData& pixels) {
+        const std::string url = kHost + name;
+        auto response = platform::FakeHttpResponse::answer(200, pngOf(pixels));
+        response.held = true;
+        fake.on(url, response);
+        return url;
+    }
     std::size_t downloadsOf(const std::string& url) const {
         std::size_t count = 0;
         for (const auto& exchange : fake.requests())

@@ -205,14 +205,16 @@ TEST_F(AreaTabsDemo, AnAreaIsKeptByNextPagesAndRefreshesAndSharedByTheDirectory)
 
 TEST_F(AreaTabsDemo, ATabChosenDuringADelayedPageLoadsThatTab) {
     auto list = galleries();
-    inject(R"({"route":"galleries-list/src","kind":"delay","ms":4000,"count":1})");
+    inject(R"({"route":"galleries-list/src","kind":"hold","count":1})");
     toEnd(*list);
     drag(-300);
     run(200);
     ASSERT_TRUE(list->loading()) << "the next page is held back";
     choose(*list, 1);
     runUntil([&] { return !list->loading(); });
-    run(4500);
+    // The held page is let go, had it not been dropped with its connection.
+    server().release("galleries-list/src");
+    run(500);
     const auto asked = requests("galleries-list/src");
     ASSERT_GE(asked.size(), 3u);
     EXPECT_EQ(queryValue(asked.back(), "area"), "1");

@@ -83,10 +83,12 @@ protected:
 };
 
 TEST_F(SearchDemo, TheFirstShowingWaitsForTheCatalogueBehindTheBlockerAndASecondSendsNothing) {
-    inject(R"({"route":"search-data/filters-src","kind":"delay","ms":1500,"count":1})");
+    inject(R"({"route":"search-data/filters-src","kind":"hold","count":1})");
     openSearch();
+    idle(60);
     EXPECT_TRUE(search().blocked());
     EXPECT_TRUE(search().catalogueState().loading);
+    demotest::releaseHeld("search-data/filters-src");
     ASSERT_TRUE(waitFor([&] { return search().catalogueState().loaded; }));
     EXPECT_FALSE(search().blocked());
     EXPECT_EQ(Search2::SORTING_LISTS()[0].size(), 3u);

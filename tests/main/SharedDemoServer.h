@@ -5,6 +5,8 @@
 #include <string>
 
 #include "demo/src/DemoServer.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/host/TestServerControl.h"
 
 namespace demotest {
 
@@ -30,9 +32,22 @@ inline demo::DemoServer& sharedDemoServer() {
         // Stopped when the tests end, before the libraries' exit handlers free what a server
         // thread still drawing a picture would read.
         ::testing::AddGlobalTestEnvironment(new StopAtEnd(*made));
+        // Frames wait for its answers, but not for those it holds.
+        platform::HeadlessHost::addHeldConnections([made] {
+            std::vector<int> ports;
+            for (const auto& entry : made->services().holds.list())
+                ports.push_back(entry["port"].get<int>());
+            return ports;
+        });
         return made;
     }();
     return *server;
+}
+
+// Lets the shared server answer what it holds for the route; a test failure when none is held.
+inline void releaseHeld(const std::string& route) {
+    EXPECT_EQ(platform::TestServerControl::release(sharedDemoServer().baseUrl(), route), "")
+        << route;
 }
 
 }  // namespace demotest

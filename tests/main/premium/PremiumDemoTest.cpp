@@ -144,16 +144,17 @@ TEST_F(PremiumDemoTest, ASecondUserLoggingInWhileTheFirstLoadIsDelayedGetsOwnQue
     const std::string ann = logIn("ann@example.org", "gallery42");
     control().Post(
         "/__demo/inject",
-        R"({"route":"purchases/get-questions","kind":"delay","ms":400,"token":")" + ann + R"("})",
+        R"({"route":"purchases/get-questions","kind":"hold","count":1,"token":")" + ann +
+            R"("})",
         "application/json");
     IndexLX::TOKEN = ann;
     gate->setConfig(server, doc->root());
     host->advance(16);
     startLoad(logIn("sam@example.org", "gallery43"));
-    for (int i = 0; i < 40; ++i) {
-        host->advance(16);
-        std::this_thread::sleep_for(std::chrono::milliseconds(15));
-    }
+    // The first user's answer comes once the second's load has begun.
+    platform::TestServerControl::release(demotest::sharedDemoServer().baseUrl(),
+                                         "purchases/get-questions");
+    host->advance(40 * 16);
     EXPECT_FALSE(gate->checkQuestionsAnswered()) << "the first user's answer is never judged";
     ASSERT_NE(gate->tree(), nullptr);
 }

@@ -138,5 +138,19 @@ INSTANTIATE_TEST_SUITE_P(
                 "quiet-arrival belongs before the first step"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Script, AReleaseNamesARouteOrLetsEveryHeldAnswerGo) {
+    std::string error;
+    auto script = Script::parse("inject {\"route\":\"about\",\"kind\":\"hold\"}\n"
+                                "release about\n"
+                                "release\n",
+                                "x.journey", error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->steps.size(), 2u);
+    EXPECT_EQ(script->steps[0].kind, Kind::Release);
+    EXPECT_EQ(script->steps[0].text, "about");
+    EXPECT_EQ(script->steps[1].kind, Kind::Release);
+    EXPECT_EQ(script->steps[1].text, "");
+}
+
 }  // namespace
 }  // namespace platform
