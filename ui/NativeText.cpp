@@ -119,7 +119,11 @@ bool NativeText::isOnStage() const {
 }
 
 double NativeText::fontHeight() {
-    if (lineMetric_) return *lineMetric_;
+    if (!lineMetric_) lineMetric_ = measureLine();
+    return *lineMetric_;
+}
+
+double NativeText::measureLine() const {
     platform::TextField probe;
     platform::text::TextFormat format;
     format.family = field_->fontFamily();
@@ -129,8 +133,7 @@ double NativeText::fontHeight() {
     probe.setDefaultTextFormat(format);
     probe.setText(MEASURED_TEXT);
     platform::text::LineMetrics line = probe.lineMetrics(0);
-    lineMetric_ = line.ascent + line.descent;
-    return *lineMetric_;
+    return line.ascent + line.descent;
 }
 
 Rect NativeText::viewportFor(double lineHeight) const {

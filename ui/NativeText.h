@@ -96,6 +96,9 @@ public:
 
 protected:
     void stageChanged() override;
+    // Ascent plus descent of one line in the field's font; a measure of its own for tests that
+    // need a given line height.
+    virtual double measureLine() const;
 
 private:
     static bool isRoutedType(const std::string& type);

@@ -2,8 +2,10 @@
 
 #include <climits>
 #include <string>
+#include <utility>
 
 #include "main/lx/PageId.h"
+#include "tests/main/PageCaseName.h"
 #include "tests/main/ShellFixture.h"
 
 namespace {
@@ -59,115 +61,131 @@ protected:
     }
 };
 
-TEST_F(Back, EveryRowOfTheBackTable) {
-    const int none = IHScrollPage::NO_PAGE;
-    const BackRow rows[] = {
-        // works list
-        {PageId::WORKS, PageId::EXHIBIT_INFO, None, PageId::EXHIBIT_INFO, 8, true},
-        {PageId::WORKS, PageId::EXHIBIT_INFO, Event, PageId::EXHIBIT_INFO, 25, true},
-        {PageId::WORKS, none, None, PageId::ARTIST_INFO, 4, true},
-        // artwork
-        {PageId::WORK_INFO, PageId::REGISTER, None, PageId::HOME, -1, true},
-        {PageId::WORK_INFO, PageId::HOME, None, PageId::HOME, -1, true},
-        {PageId::WORK_INFO, PageId::GALLERY_HOME, None, PageId::GALLERY_HOME, kAnyTitle, true},
-        {PageId::WORK_INFO, PageId::PROFILE, None, PageId::PROFILE, 16, true},
-        {PageId::WORK_INFO, PageId::MY_WORKS, None, PageId::MY_WORKS, 17, true},
-        {PageId::WORK_INFO, PageId::SEARCH, None, PageId::SEARCH, 23, true},
-        {PageId::WORK_INFO, PageId::MY_INQUIRIES, None, PageId::MY_INQUIRIES, 31, true},
-        {PageId::WORK_INFO, none, None, PageId::WORKS, 14, true},
-        // gallery information
-        {PageId::GALLERY_INFO, PageId::GALLERIES, Directory, PageId::GALLERIES, 32, true},
-        {PageId::GALLERY_INFO, PageId::GALLERIES, None, PageId::GALLERIES, 11, true},
-        {PageId::GALLERY_INFO, PageId::EXHIBIT_INFO, None, PageId::EXHIBIT_INFO, 8, true},
-        {PageId::GALLERY_INFO, PageId::WORK_INFO, None, PageId::WORK_INFO, 14, true},
-        {PageId::GALLERY_INFO, PageId::PROFILE, None, PageId::PROFILE, 16, true},
-        {PageId::GALLERY_INFO, PageId::MY_GALLERIES, None, PageId::MY_GALLERIES, 18, true},
-        {PageId::GALLERY_INFO, PageId::SEARCH, None, PageId::SEARCH, 23, true},
-        {PageId::GALLERY_INFO, PageId::MAP, None, PageId::MAP, 24, true},
-        {PageId::GALLERY_INFO, PageId::ARTHUNT, None, PageId::ARTHUNT, 35, true},
-        // gallery mode
-        {PageId::ARTISTS, none, GalleryMode, PageId::GALLERY_HOME, kAnyTitle, false},
-        {PageId::EXHIBITS, none, GalleryMode, PageId::GALLERY_HOME, kAnyTitle, false},
-        {PageId::GALLERY_INFO, none, GalleryMode, PageId::GALLERY_HOME, kAnyTitle, false},
-        {PageId::CALENDAR, none, GalleryMode, PageId::GALLERY_HOME, kAnyTitle, false},
-        // artist
-        {PageId::ARTIST_INFO, PageId::EXHIBIT_INFO, None, PageId::EXHIBIT_INFO, 8, true},
-        {PageId::ARTIST_INFO, PageId::GALLERY_HOME, None, PageId::GALLERY_HOME, kAnyTitle, true},
-        {PageId::ARTIST_INFO, PageId::WORK_INFO, None, PageId::WORK_INFO, 14, true},
-        {PageId::ARTIST_INFO, PageId::SEARCH, None, PageId::SEARCH, 23, true},
-        {PageId::ARTIST_INFO, none, GalleryHomeVisited, PageId::GALLERY_HOME, kAnyTitle, true},
-        {PageId::ARTIST_INFO, none, None, PageId::HOME, -1, true},
-        // exhibit or event
-        {PageId::EXHIBIT_INFO, PageId::HOME, None, PageId::HOME, -1, true},
-        {PageId::EXHIBIT_INFO, PageId::GALLERY_HOME, None, PageId::GALLERY_HOME, kAnyTitle, true},
-        {PageId::EXHIBIT_INFO, PageId::CALENDAR, None, PageId::CALENDAR, 6, true},
-        {PageId::EXHIBIT_INFO, PageId::MY_GALLERIES, None, PageId::MY_EXHIBITS, 28, true},
-        {PageId::EXHIBIT_INFO, PageId::MY_TOUR, None, PageId::MY_TOUR, 33, true},
-        {PageId::EXHIBIT_INFO, PageId::SEARCH, None, PageId::SEARCH, 23, true},
-        {PageId::EXHIBIT_INFO, PageId::FROM_MAP_REGULAR, None, PageId::MAP, 24, true},
-        {PageId::EXHIBIT_INFO, PageId::FROM_MAP_SHARED, SharedMap, PageId::MAP, 36, true},
-        {PageId::EXHIBIT_INFO, PageId::PROFILE, None, PageId::PROFILE, 16, true},
-        {PageId::EXHIBIT_INFO, PageId::ARTHUNT, None, PageId::ARTHUNT, 35, true},
-        {PageId::EXHIBIT_INFO, none, None, PageId::EXHIBITS, 2, true},
-        // profile and the personal lists
-        {PageId::PROFILE, PageId::HOME, None, PageId::HOME, -1, true},
-        {PageId::PROFILE, PageId::GALLERY_HOME, None, PageId::GALLERY_HOME, kAnyTitle, true},
-        {PageId::PROFILE, PageId::MY_WORKS, None, PageId::HOME, -1, true},
-        {PageId::MY_WORKS, PageId::PROFILE, None, PageId::PROFILE, 16, false},
-        {PageId::MY_GALLERIES, PageId::PROFILE, None, PageId::PROFILE, 16, false},
-        {PageId::NOTES, PageId::WORK_INFO, None, PageId::WORK_INFO, 14, false},
-        // search
-        {PageId::SEARCH, PageId::GALLERY_HOME, None, PageId::GALLERY_HOME, kAnyTitle, false},
-        {PageId::SEARCH, PageId::ARTHUNT, None, PageId::ARTHUNT, 35, false},
-        {PageId::SEARCH, PageId::PROFILE, None, PageId::HOME, -1, false},
-        // map
-        {PageId::MAP, PageId::MY_TOUR, None, PageId::MY_TOUR, 33, true},
-        {PageId::MAP, PageId::ARTIST_INFO, None, PageId::HOME, -1, true},
-        {PageId::NOTES_LIST, PageId::PROFILE, None, PageId::PROFILE, 16, true},
-        {PageId::MY_EXHIBITS, PageId::PROFILE, None, PageId::PROFILE, 16, false},
-        {PageId::MY_TOUR, PageId::PROFILE, None, PageId::PROFILE, 16, false},
-        {PageId::MY_INQUIRIES, PageId::PROFILE, None, PageId::PROFILE, 16, true},
-        {PageId::MY_INQUIRIES, PageId::HOME, None, PageId::HOME, -1, true},
-        // about
-        {PageId::ABOUT, PageId::REGISTER, None, PageId::REGISTER, -1, true},
-        {PageId::ABOUT, PageId::HOME, None, PageId::HOME, -1, true},
-        {PageId::ABOUT, PageId::MORE, None, PageId::MORE, 29, true},
-        {PageId::TOUR_REQUEST, PageId::TOURS, None, PageId::TOURS, 22, false},
-        // gallery home: back leaves the gallery
-        {PageId::GALLERY_HOME, PageId::MY_GALLERIES, GalleryMode, PageId::MY_GALLERIES, 18, true},
-        {PageId::GALLERY_HOME, none, GalleryMode, PageId::GALLERIES, 11, true},
-        {PageId::GALLERY_HOME, none, GalleryMode | Directory, PageId::GALLERIES, 32, true},
-        {PageId::GALLERY_HOME, PageId::HOME, GalleryMode, PageId::GALLERIES, 11, true},
-        // every other page goes home
-        {PageId::GALLERIES, none, None, PageId::HOME, -1, false},
-        {PageId::TOURS, none, None, PageId::HOME, -1, false},
-        {PageId::MORE, none, None, PageId::HOME, -1, false},
-        {PageId::ARTHUNT, none, None, PageId::HOME, -1, false},
-        {PageId::ARTISTS, none, None, PageId::HOME, -1, false},
-        {PageId::EXHIBITS, none, None, PageId::HOME, -1, false},
-        {PageId::CALENDAR, none, None, PageId::HOME, -1, false},
-        {PageId::GALLERY_INFO, PageId::CALENDAR, None, PageId::HOME, -1, false},
-    };
-    for (const BackRow& row : rows) {
-        SCOPED_TRACE("page " + std::to_string(row.onScreen) + " from " + std::to_string(row.from) +
-                     " facts " + std::to_string(row.facts));
-        arrange(row);
-        const double leftPageX = controller().page(row.onScreen)->pageX();
-        controller().backClick();
-        EXPECT_EQ(controller().hscroll(), row.target);
-        // Back always slides in from the left.
-        if (row.target != row.onScreen) {
-            EXPECT_DOUBLE_EQ(controller().page(row.target)->pageX(), -128);
-        }
-        EXPECT_DOUBLE_EQ(leftPageX, 0);
-        settle();
-        if (row.title != kAnyTitle) {
-            EXPECT_EQ(controller().topBar()->titleNumber(), row.title);
-        }
-        EXPECT_EQ(controller().page(row.onScreen)->fromPage() == IHScrollPage::NO_PAGE,
-                  row.clearsOrigin || row.from == IHScrollPage::NO_PAGE);
-    }
+constexpr int none = IHScrollPage::NO_PAGE;
+
+const BackRow kBackRows[] = {
+    // works list
+    {PageId::WORKS, PageId::EXHIBIT_INFO, None, PageId::EXHIBIT_INFO, 8, true},
+    {PageId::WORKS, PageId::EXHIBIT_INFO, Event, PageId::EXHIBIT_INFO, 25, true},
+    {PageId::WORKS, none, None, PageId::ARTIST_INFO, 4, true},
+    // artwork
+    {PageId::WORK_INFO, PageId::REGISTER, None, PageId::HOME, -1, true},
+    {PageId::WORK_INFO, PageId::HOME, None, PageId::HOME, -1, true},
+    {PageId::WORK_INFO, PageId::GALLERY_HOME, None, PageId::GALLERY_HOME, kAnyTitle, true},
+    {PageId::WORK_INFO, PageId::PROFILE, None, PageId::PROFILE, 16, true},
+    {PageId::WORK_INFO, PageId::MY_WORKS, None, PageId::MY_WORKS, 17, true},
+    {PageId::WORK_INFO, PageId::SEARCH, None, PageId::SEARCH, 23, true},
+    {PageId::WORK_INFO, PageId::MY_INQUIRIES, None, PageId::MY_INQUIRIES, 31, true},
+    {PageId::WORK_INFO, none, None, PageId::WORKS, 14, true},
+    // gallery information
+    {PageId::GALLERY_INFO, PageId::GALLERIES, Directory, PageId::GALLERIES, 32, true},
+    {PageId::GALLERY_INFO, PageId::GALLERIES, None, PageId::GALLERIES, 11, true},
+    {PageId::GALLERY_INFO, PageId::EXHIBIT_INFO, None, PageId::EXHIBIT_INFO, 8, true},
+    {PageId::GALLERY_INFO, PageId::WORK_INFO, None, PageId::WORK_INFO, 14, true},
+    {PageId::GALLERY_INFO, PageId::PROFILE, None, PageId::PROFILE, 16, true},
+    {PageId::GALLERY_INFO, PageId::MY_GALLERIES, None, PageId::MY_GALLERIES, 18, true},
+    {PageId::GALLERY_INFO, PageId::SEARCH, None, PageId::SEARCH, 23, true},
+    {PageId::GALLERY_INFO, PageId::MAP, None, PageId::MAP, 24, true},
+    {PageId::GALLERY_INFO, PageId::ARTHUNT, None, PageId::ARTHUNT, 35, true},
+    // gallery mode
+    {PageId::ARTISTS, none, GalleryMode, PageId::GALLERY_HOME, kAnyTitle, false},
+    {PageId::EXHIBITS, none, GalleryMode, PageId::GALLERY_HOME, kAnyTitle, false},
+    {PageId::GALLERY_INFO, none, GalleryMode, PageId::GALLERY_HOME, kAnyTitle, false},
+    {PageId::CALENDAR, none, GalleryMode, PageId::GALLERY_HOME, kAnyTitle, false},
+    // artist
+    {PageId::ARTIST_INFO, PageId::EXHIBIT_INFO, None, PageId::EXHIBIT_INFO, 8, true},
+    {PageId::ARTIST_INFO, PageId::GALLERY_HOME, None, PageId::GALLERY_HOME, kAnyTitle, true},
+    {PageId::ARTIST_INFO, PageId::WORK_INFO, None, PageId::WORK_INFO, 14, true},
+    {PageId::ARTIST_INFO, PageId::SEARCH, None, PageId::SEARCH, 23, true},
+    {PageId::ARTIST_INFO, none, GalleryHomeVisited, PageId::GALLERY_HOME, kAnyTitle, true},
+    {PageId::ARTIST_INFO, none, None, PageId::HOME, -1, true},
+    // exhibit or event
+    {PageId::EXHIBIT_INFO, PageId::HOME, None, PageId::HOME, -1, true},
+    {PageId::EXHIBIT_INFO, PageId::GALLERY_HOME, None, PageId::GALLERY_HOME, kAnyTitle, true},
+    {PageId::EXHIBIT_INFO, PageId::CALENDAR, None, PageId::CALENDAR, 6, true},
+    {PageId::EXHIBIT_INFO, PageId::MY_GALLERIES, None, PageId::MY_EXHIBITS, 28, true},
+    {PageId::EXHIBIT_INFO, PageId::MY_TOUR, None, PageId::MY_TOUR, 33, true},
+    {PageId::EXHIBIT_INFO, PageId::SEARCH, None, PageId::SEARCH, 23, true},
+    {PageId::EXHIBIT_INFO, PageId::FROM_MAP_REGULAR, None, PageId::MAP, 24, true},
+    {PageId::EXHIBIT_INFO, PageId::FROM_MAP_SHARED, SharedMap, PageId::MAP, 36, true},
+    {PageId::EXHIBIT_INFO, PageId::PROFILE, None, PageId::PROFILE, 16, true},
+    {PageId::EXHIBIT_INFO, PageId::ARTHUNT, None, PageId::ARTHUNT, 35, true},
+    {PageId::EXHIBIT_INFO, none, None, PageId::EXHIBITS, 2, true},
+    // profile and the personal lists
+    {PageId::PROFILE, PageId::HOME, None, PageId::HOME, -1, true},
+    {PageId::PROFILE, PageId::GALLERY_HOME, None, PageId::GALLERY_HOME, kAnyTitle, true},
+    {PageId::PROFILE, PageId::MY_WORKS, None, PageId::HOME, -1, true},
+    {PageId::MY_WORKS, PageId::PROFILE, None, PageId::PROFILE, 16, false},
+    {PageId::MY_GALLERIES, PageId::PROFILE, None, PageId::PROFILE, 16, false},
+    {PageId::NOTES, PageId::WORK_INFO, None, PageId::WORK_INFO, 14, false},
+    // search
+    {PageId::SEARCH, PageId::GALLERY_HOME, None, PageId::GALLERY_HOME, kAnyTitle, false},
+    {PageId::SEARCH, PageId::ARTHUNT, None, PageId::ARTHUNT, 35, false},
+    {PageId::SEARCH, PageId::PROFILE, None, PageId::HOME, -1, false},
+    // map
+    {PageId::MAP, PageId::MY_TOUR, None, PageId::MY_TOUR, 33, true},
+    {PageId::MAP, PageId::ARTIST_INFO, None, PageId::HOME, -1, true},
+    {PageId::NOTES_LIST, PageId::PROFILE, None, PageId::PROFILE, 16, true},
+    {PageId::MY_EXHIBITS, PageId::PROFILE, None, PageId::PROFILE, 16, false},
+    {PageId::MY_TOUR, PageId::PROFILE, None, PageId::PROFILE, 16, false},
+    {PageId::MY_INQUIRIES, PageId::PROFILE, None, PageId::PROFILE, 16, true},
+    {PageId::MY_INQUIRIES, PageId::HOME, None, PageId::HOME, -1, true},
+    // about
+    {PageId::ABOUT, PageId::REGISTER, None, PageId::REGISTER, -1, true},
+    {PageId::ABOUT, PageId::HOME, None, PageId::HOME, -1, true},
+    {PageId::ABOUT, PageId::MORE, None, PageId::MORE, 29, true},
+    {PageId::TOUR_REQUEST, PageId::TOURS, None, PageId::TOURS, 22, false},
+    // gallery home: back leaves the gallery
+    {PageId::GALLERY_HOME, PageId::MY_GALLERIES, GalleryMode, PageId::MY_GALLERIES, 18, true},
+    {PageId::GALLERY_HOME, none, GalleryMode, PageId::GALLERIES, 11, true},
+    {PageId::GALLERY_HOME, none, GalleryMode | Directory, PageId::GALLERIES, 32, true},
+    {PageId::GALLERY_HOME, PageId::HOME, GalleryMode, PageId::GALLERIES, 11, true},
+    // every other page goes home
+    {PageId::GALLERIES, none, None, PageId::HOME, -1, false},
+    {PageId::TOURS, none, None, PageId::HOME, -1, false},
+    {PageId::MORE, none, None, PageId::HOME, -1, false},
+    {PageId::ARTHUNT, none, None, PageId::HOME, -1, false},
+    {PageId::ARTISTS, none, None, PageId::HOME, -1, false},
+    {PageId::EXHIBITS, none, None, PageId::HOME, -1, false},
+    {PageId::CALENDAR, none, None, PageId::HOME, -1, false},
+    {PageId::GALLERY_INFO, PageId::CALENDAR, None, PageId::HOME, -1, false},
+};
+
+// "ExhibitInfo_FromHome", with the facts that matter after it.
+std::string backRowName(const ::testing::TestParamInfo<BackRow>& info) {
+    const BackRow& row = info.param;
+    std::string name =
+        shelltest::pageCaseName(row.onScreen) + "_From" + shelltest::pageCaseName(row.from);
+    for (const auto& [fact, word] :
+         {std::pair{GalleryMode, "GalleryMode"},
+          std::pair{GalleryHomeVisited, "GalleryHomeVisited"}, std::pair{Event, "Event"},
+          std::pair{Directory, "Directory"}, std::pair{SharedMap, "SharedMap"}})
+        if (row.facts & fact) name += std::string("_") + word;
+    return name;
 }
+
+class BackRows : public Back, public ::testing::WithParamInterface<BackRow> {};
+
+TEST_P(BackRows, LeadsToItsPageWithItsTitle) {
+    const BackRow& row = GetParam();
+    arrange(row);
+    const double leftPageX = controller().page(row.onScreen)->pageX();
+    controller().backClick();
+    EXPECT_EQ(controller().hscroll(), row.target);
+    // Back always slides in from the left.
+    if (row.target != row.onScreen) {
+        EXPECT_DOUBLE_EQ(controller().page(row.target)->pageX(), -128);
+    }
+    EXPECT_DOUBLE_EQ(leftPageX, 0);
+    settle();
+    if (row.title != kAnyTitle) {
+        EXPECT_EQ(controller().topBar()->titleNumber(), row.title);
+    }
+    EXPECT_EQ(controller().page(row.onScreen)->fromPage() == IHScrollPage::NO_PAGE,
+              row.clearsOrigin || row.from == IHScrollPage::NO_PAGE);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BackRows, ::testing::ValuesIn(kBackRows), backRowName);
 
 TEST_F(Back, APressDuringASlideIsIgnoredNotQueued) {
     prepareController();

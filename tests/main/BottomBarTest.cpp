@@ -64,8 +64,11 @@ TEST_F(BottomBarFixture, StartsHiddenWithTheBoxAndLoadingAwayAndInfoOff) {
     EXPECT_FALSE(bar->infoButtonEnabled());
     EXPECT_DOUBLE_EQ(part("info_btn")->alpha(), 0.5);
     EXPECT_TRUE(shown("bg_mc")) << "the art app's bar keeps its background";
-    EXPECT_EQ(Bottom::BOX_DX, 40);
-    EXPECT_DOUBLE_EQ(bar->startY(), 1136 - 190);
+    // On the bottom edge: 1136 - 190.
+    EXPECT_DOUBLE_EQ(bar->startY(), 946);
+    // The art app's gap of 40 between the camera's top and the scanner box.
+    auto camera = part("camera_btn");
+    EXPECT_DOUBLE_EQ(bar->boxRestingY(), camera->y() - camera->height() / 2 - 40);
 }
 
 struct PhaseCase {
@@ -208,23 +211,27 @@ TEST_F(BottomBarFixture, AButtonSwitchedOffIsHalfSeenAndDeaf) {
     EXPECT_EQ(sent, std::vector<std::string>{"info"});
 }
 
+// On a 1080 x 1920 screen the bar is 190/1136 of the height: k = 1920 / 1136 = 1.690..., so the
+// bar is 321.13 tall; the camera anchor (320, 95) lands at ceil(320 x 1080 / 640) = 540 and
+// ceil(95 k) = 161, the my button's anchor 110 at floor(185.625) = 185, the info button's 96 at
+// floor(162.25) = 162.
 TEST_F(BottomBarFixture, TheOlderLayoutFitsTheBarToASixthOfTheScreen) {
     bar->resizeMe(1080, 1920);
-    const double k = 190.0 / 1136 * 1920 / 190;
+    const double k = 1920.0 / 1136;
     auto camera = part("camera_btn");
     EXPECT_DOUBLE_EQ(part("bg_mc")->width(), 1080);
-    EXPECT_NEAR(part("bg_mc")->height(), 190 * k, 1e-9);
+    EXPECT_NEAR(part("bg_mc")->height(), 321.1268, 1e-4);
     EXPECT_DOUBLE_EQ(camera->scaleX(), k);
-    EXPECT_DOUBLE_EQ(camera->x(), std::ceil(320 * 1080.0 / 640));
-    EXPECT_DOUBLE_EQ(camera->y(), std::ceil(95 * k));
-    EXPECT_DOUBLE_EQ(bar->boxRestingY(), camera->y() - camera->height() / 2 - 40);
+    EXPECT_DOUBLE_EQ(camera->x(), 540);
+    EXPECT_DOUBLE_EQ(camera->y(), 161);
+    EXPECT_DOUBLE_EQ(bar->boxRestingY(), 161 - camera->height() / 2 - 40);
     EXPECT_DOUBLE_EQ(part("box_mc")->x(), 540);
-    EXPECT_DOUBLE_EQ(part("loading_mc")->x(), camera->x());
-    EXPECT_DOUBLE_EQ(part("my_btn")->x(), std::floor(110 * 1080.0 / 640));
-    EXPECT_DOUBLE_EQ(part("info_btn")->y(), std::floor(96 * k));
-    EXPECT_NEAR(bar->startY(), 1920 - 190 * k, 1e-9);
+    EXPECT_DOUBLE_EQ(part("loading_mc")->x(), 540);
+    EXPECT_DOUBLE_EQ(part("my_btn")->x(), 185);
+    EXPECT_DOUBLE_EQ(part("info_btn")->y(), 162);
+    EXPECT_NEAR(bar->startY(), 1920 - 321.1268, 1e-4);
     EXPECT_DOUBLE_EQ(bar->scale(), k);
-    EXPECT_NEAR(bar->actualHeight(), 190 * k, 1e-9);
+    EXPECT_NEAR(bar->actualHeight(), 321.1268, 1e-4);
 }
 
 TEST_F(BottomBarFixture, TheBarWithItsScannerBoxAsTheUserSeesIt) {

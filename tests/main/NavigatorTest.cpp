@@ -175,6 +175,28 @@ TEST_F(Navigator, ASlideIsRunningForAThirdOfASecondAndEndsWithItsCompletionStep)
     EXPECT_EQ(navigator->completions, 1);
 }
 
+// The slide eases out: the pages cover most of the way early and creep the last of it. With
+// the cubic ease-out a quarter of the time has gone 37/64 of the way and half of it 7/8; the
+// arriving page runs 642 units to 0, the leaving one 0 to -128 (a fifth of 640).
+TEST_F(Navigator, TheSlideEasesOutOverItsThirdOfASecond) {
+    struct Sample {
+        double ms;
+        double arrivingX;
+        double leavingX;
+    };
+    onScreen(1);
+    ASSERT_EQ(navigator->scrollContent(2), Main::Slide::Started);
+    double elapsed = 0;
+    for (const Sample s : {Sample{1000.0 / 12, 642.0 * 27 / 64, -128.0 * 37 / 64},
+                           Sample{1000.0 / 6, 642.0 / 8, -128.0 * 7 / 8},
+                           Sample{1000.0 / 3, 0, -128}}) {
+        host.advance(s.ms - elapsed);
+        elapsed = s.ms;
+        EXPECT_NEAR(page(2).x(), s.arrivingX, 1e-6) << s.ms << " ms";
+        EXPECT_NEAR(page(1).x(), s.leavingX, 1e-6) << s.ms << " ms";
+    }
+}
+
 TEST_F(Navigator, ABackSlideDuringAForwardSlideOfTheSamePairCancelsThePendingHide) {
     onScreen(1);
     navigator->scrollContent(2);

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "platform/net/FakeHttpTransport.h"
 #include "platform/net/HttpClient.h"
 #include "tests/main/ShellFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -57,17 +59,23 @@ struct Route {
     int fromPage;
     std::string call;
     std::function<void(MainLX&)> before = nullptr;
+    // A gallery home loaded with this record from this address before the report.
+    const char* heldGallery = nullptr;
+    const char* heldGalleryConfig = "";
 };
+
+void PrintTo(const Route& route, std::ostream* out) {
+    *out << route.name;
+}
 
 class Routing : public ShellFixture {
 protected:
-    void run(const std::vector<Route>& routes) {
-        for (const Route& route : routes) {
-            SCOPED_TRACE(route.name);
-            if (controller_) host.stage().removeChild(*controller_);
+    void run(const Route& route) {
+        {
             IndexLX::TOKEN.clear();
             prepareController();
             show(PageId::HOME);
+            if (route.heldGallery) holdGallery(route.heldGallery, route.heldGalleryConfig);
             if (route.before) route.before(controller());
             BMEvent event(route.type, route.report(controller()));
             route.sender(controller()).dispatchEvent(event);
@@ -131,15 +139,21 @@ protected:
     }
 };
 
+class RoutingRows : public Routing, public ::testing::WithParamInterface<Route> {};
+
+TEST_P(RoutingRows, TheReportOpensItsPage) {
+    run(GetParam());
+}
+
 auto home = [](MainLX& c) -> platform::EventDispatcher& { return *c.homePage(); };
 auto ghome = [](MainLX& c) -> platform::EventDispatcher& { return *c.galleryHomePage(); };
 auto signIn = [](MainLX&) { IndexLX::TOKEN = "token-1"; };
 #define REPORT(text) [](MainLX&) { return params(text); }
 
-TEST_F(Routing, HomeScreenButtonsAndTiles) {
+std::vector<Route> homeScreenButtonsAndTiles() {
     const int none = IHScrollPage::NO_PAGE;
     const char* pointSelect = BMEvent::POINTS_SELECT;
-    run({
+    return {
         {"search", home, pointSelect, REPORT(R"({"id": "0"})"), PageId::SEARCH, PageId::HOME,
          "build(<search-data>,search,top-align)"},
         {"near me is a placeholder", home, pointSelect, REPORT(R"({"id": "1"})"), PageId::HOME,
@@ -168,7 +182,7 @@ TEST_F(Routing, HomeScreenButtonsAndTiles) {
         {"locked exhibit (1)", home, pointSelect,
          REPORT(R"({"id": "view-exhibit", "data": {"id": 7, "locked": 1}})"), PageId::HOME, kAny,
          ""},
-        {"locked exhibit (\"1\")", home, pointSelect,
+        {"locked exhibit (the text \"1\")", home, pointSelect,
          REPORT(R"({"id": "view-exhibit", "data": {"id": 7, "locked": "1"}})"), PageId::HOME, kAny,
          ""},
         {"an exhibit without data", home, pointSelect, REPORT(R"({"id": "view-exhibit"})"),
@@ -202,8 +216,11 @@ TEST_F(Routing, HomeScreenButtonsAndTiles) {
         {"curator", home, pointSelect, REPORT(R"({"id": "curator"})"), PageId::ABOUT, PageId::HOME,
          "build(<about>)"},
         {"an unknown id", home, pointSelect, REPORT(R"({"id": "99"})"), PageId::HOME, kAny, ""},
-    });
+    };
 }
+
+INSTANTIATE_TEST_SUITE_P(HomeScreenButtonsAndTiles, RoutingRows,
+                         ::testing::ValuesIn(homeScreenButtonsAndTiles()), testsupport::CaseName());
 
 TEST_F(Routing, HomeArtTileRecordsTheWholeArtworkRecord) {
     prepareController();
@@ -219,14 +236,11 @@ TEST_F(Routing, HomeArtTileRecordsTheWholeArtworkRecord) {
     EXPECT_EQ(source["interested-path"].asString(), "http://127.0.0.1:8765/inquiries/");
 }
 
-TEST_F(Routing, GalleryHomeTilesPanelAndSubMenu) {
+std::vector<Route> galleryHomeTilesPanelAndSubMenu() {
     const int none = IHScrollPage::NO_PAGE;
-    auto opened = [this](MainLX&) {
-        holdGallery(R"({"id": 5, "title": "North"})", "http://g.example/5?a=1&b=2");
-    };
     auto top = [](MainLX& c) -> platform::EventDispatcher& { return *c.topBar(); };
     const char* pointSelect = BMEvent::POINTS_SELECT;
-    run({
+    return {
         {"exhibition tile", ghome, pointSelect,
          REPORT(R"({"info": {"type": "exhibit", "id": 8}, "fromHome": true})"),
          PageId::EXHIBIT_INFO, PageId::GALLERY_HOME, "build(http://127.0.0.1:8765/exhibits/8/)"},
@@ -256,16 +270,22 @@ TEST_F(Routing, GalleryHomeTilesPanelAndSubMenu) {
         {"information before the record loaded", ghome, pointSelect, REPORT(R"({"id": "5"})"),
          PageId::HOME, kAny, ""},
         {"information", ghome, pointSelect, REPORT(R"({"id": "5"})"), PageId::GALLERY_INFO,
-         PageId::HOME, "build(<gallery-info>)", opened},
+         PageId::HOME, "build(<gallery-info>)", nullptr, R"({"id": 5, "title": "North"})",
+         "http://g.example/5?a=1&b=2"},
         {"sub-menu gallery info", top, pointSelect, REPORT(R"({"id": "5-2"})"),
-         PageId::GALLERY_INFO, PageId::HOME, "build(<gallery-info>)", opened},
+         PageId::GALLERY_INFO, PageId::HOME, "build(<gallery-info>)", nullptr,
+         R"({"id": 5, "title": "North"})", "http://g.example/5?a=1&b=2"},
         {"profile, signed in", ghome, pointSelect, REPORT(R"({"id": "7"})"), PageId::PROFILE,
          PageId::HOME, "build(<profile>,profile,top-align)", signIn},
         {"log out", ghome, pointSelect, REPORT(R"({"id": "8"})"), PageId::REGISTER, kAny, ""},
         {"log in", ghome, pointSelect, REPORT(R"({"id": "9"})"), PageId::REGISTER, kAny, ""},
         {"search", ghome, pointSelect, REPORT(R"({"id": "11"})"), PageId::SEARCH, PageId::HOME, ""},
-    });
+    };
 }
+
+INSTANTIATE_TEST_SUITE_P(GalleryHomeTilesPanelAndSubMenu, RoutingRows,
+                         ::testing::ValuesIn(galleryHomeTilesPanelAndSubMenu()),
+                         testsupport::CaseName());
 
 TEST_F(Routing, GalleryInformationTakesThePathWithoutItsTextBeingReparsed) {
     prepareController();
@@ -309,11 +329,11 @@ TEST_F(Routing, GalleryHomeVisitAndGuestbookForASignedInUser) {
     EXPECT_EQ(controller().hscroll(), PageId::HOME);
 }
 
-TEST_F(Routing, ArrivalPopUps) {
+std::vector<Route> arrivalPopUps() {
     auto featured = [](MainLX& c) -> platform::EventDispatcher& { return *c.featuredExhibits(); };
     auto selected = [](MainLX& c) -> platform::EventDispatcher& { return *c.selectedForYou(); };
     const char* pointSelect = BMEvent::POINTS_SELECT;
-    run({
+    return {
         {"featured exhibit", featured, pointSelect,
          REPORT(R"({"type": "exhibit", "data": {"id": 3}})"), PageId::EXHIBIT_INFO, PageId::HOME,
          "build(http://127.0.0.1:8765/exhibits/3/)"},
@@ -324,10 +344,13 @@ TEST_F(Routing, ArrivalPopUps) {
          REPORT(R"({"type": "artwork", "data": {"id": 9}})"), PageId::WORK_INFO, PageId::HOME, ""},
         {"another type", selected, pointSelect, REPORT(R"({"type": "tour", "data": {"id": 9}})"),
          PageId::HOME, kAny, ""},
-    });
+    };
 }
 
-TEST_F(Routing, ListsByTheirType) {
+INSTANTIATE_TEST_SUITE_P(ArrivalPopUps, RoutingRows, ::testing::ValuesIn(arrivalPopUps()),
+                         testsupport::CaseName());
+
+std::vector<Route> listsByTheirType() {
     const int none = IHScrollPage::NO_PAGE;
     auto list = [](std::shared_ptr<ObjectsList> (*pick)(MainLX&)) {
         return [pick](MainLX& c) -> platform::EventDispatcher& { return *pick(c); };
@@ -344,7 +367,7 @@ TEST_F(Routing, ListsByTheirType) {
     auto inquiries = list([](MainLX& c) { return c.myInquiriesPage(); });
     auto arthunt = [](MainLX& c) -> platform::EventDispatcher& { return *c.arthuntPage(); };
     const char* pointSelect = BMEvent::POINTS_SELECT;
-    run({
+    return {
         {"artist", artists, pointSelect,
          REPORT(R"({"type": "artists", "id": 2, "data": {"id": 2, "pointPath": "http://a/2/"}})"),
          PageId::ARTIST_INFO, none, "build(http://a/2/)"},
@@ -397,17 +420,20 @@ TEST_F(Routing, ListsByTheirType) {
          PageId::WORK_INFO, PageId::HOME, ""},
         {"inquiry without an artwork", inquiries, pointSelect,
          REPORT(R"({"type": "my-inquiries", "data": {"fullData": {}}})"), PageId::HOME, kAny, ""},
-    });
+    };
 }
 
-TEST_F(Routing, DetailPages) {
+INSTANTIATE_TEST_SUITE_P(ListsByTheirType, RoutingRows, ::testing::ValuesIn(listsByTheirType()),
+                         testsupport::CaseName());
+
+std::vector<Route> detailPages() {
     const int none = IHScrollPage::NO_PAGE;
     auto exhibit = [](MainLX& c) -> platform::EventDispatcher& { return *c.exhibitInfoPage(); };
     auto artist = [](MainLX& c) -> platform::EventDispatcher& { return *c.artistInfoPage(); };
     auto work = [](MainLX& c) -> platform::EventDispatcher& { return *c.workInfoPage(); };
     auto info = [](MainLX& c) -> platform::EventDispatcher& { return *c.galleryInfoPage(); };
     const char* pointSelect = BMEvent::POINTS_SELECT;
-    run({
+    return {
         {"exhibit: artist", exhibit, pointSelect, REPORT(R"({"artist": 3})"), PageId::ARTIST_INFO,
          PageId::EXHIBIT_INFO, "build(http://127.0.0.1:8765/artists/3/)"},
         {"exhibit: gallery", exhibit, pointSelect, REPORT(R"({"gallery": 4})"),
@@ -449,8 +475,11 @@ TEST_F(Routing, DetailPages) {
          REPORT(R"({"galleryID": 7, "data": {"id": 7, "title": "North"}})"), PageId::GALLERY_HOME,
          kAny,
          R"(build({"id":7,"title":"North","config":"http://127.0.0.1:8765/galleries/7/","html-title":"North","visitedPath":"http://127.0.0.1:8765/galleries/7/visit/"}))"},
-    });
+    };
 }
+
+INSTANTIATE_TEST_SUITE_P(DetailPages, RoutingRows, ::testing::ValuesIn(detailPages()),
+                         testsupport::CaseName());
 
 TEST_F(Routing, GalleryInformationOpenedFromTheGalleryHomeGoesBackToIt) {
     prepareController();
@@ -480,7 +509,7 @@ TEST_F(Routing, GalleryInformationOpenedFromTheGalleryHomeGoesBackToIt) {
     EXPECT_EQ(controller().topBar()->titleText(), "NORTH") << "its last title text";
 }
 
-TEST_F(Routing, ProfileCalendarMapMoreAndNearGalleries) {
+std::vector<Route> profileCalendarMapMoreAndNearGalleries() {
     const int none = IHScrollPage::NO_PAGE;
     auto profile = [](MainLX& c) -> platform::EventDispatcher& { return *c.profilePage(); };
     auto calendar = [](MainLX& c) -> platform::EventDispatcher& { return *c.calendarPage(); };
@@ -498,7 +527,7 @@ TEST_F(Routing, ProfileCalendarMapMoreAndNearGalleries) {
     };
     auto shared = [](MainLX& c) { c.mapPage()->setState(GalleriesMap::SHARE_STATE); };
     const char* pointSelect = BMEvent::POINTS_SELECT;
-    run({
+    return {
         {"profile: my artworks", profile, pointSelect, withPath("my-art"), PageId::MY_WORKS, none,
          "build(<profile>,my-works,middle-align)"},
         {"profile: my galleries", profile, pointSelect, withPath("my-galleries"),
@@ -539,8 +568,12 @@ TEST_F(Routing, ProfileCalendarMapMoreAndNearGalleries) {
          PageId::GALLERY_INFO, PageId::HOME, ""},
         {"near galleries: an id that is not a number", near, pointSelect,
          REPORT(R"({"gallery_id": "4"})"), PageId::HOME, kAny, ""},
-    });
+    };
 }
+
+INSTANTIATE_TEST_SUITE_P(ProfileCalendarMapMoreAndNearGalleries, RoutingRows,
+                         ::testing::ValuesIn(profileCalendarMapMoreAndNearGalleries()),
+                         testsupport::CaseName());
 
 TEST_F(Routing, AVisitFromTheGalleryHomeMarksTheInformationPageOfThatGalleryOnly) {
     prepareController();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,55 +45,55 @@ protected:
 struct EventCase {
     const char* constant;
     const char* name;
-    std::vector<const char*> parameterKeys;
 };
 
-// Every usage event: the name the service receives and the parameters its reporter sends.
+// Every usage event and the name the service receives. What each reporter puts in the
+// parameters is checked where it reports (the pages', lists' and controller's own tests); here
+// the wrapper hands whatever it is given to the client unchanged.
 const EventCase kEvents[] = {
-    {FlurryCodes::LOGIN, "login", {}},
-    {FlurryCodes::INQUIRY, "inquiry", {"id", "name"}},
-    {FlurryCodes::BOOK_TOUR, "book-tour", {"id", "name"}},
-    {FlurryCodes::ACCESS_BOT, "access-bot", {}},
-    {FlurryCodes::ACTIVITY_CLICK, "activity-click", {"id", "name", "type"}},
-    {FlurryCodes::SHARE_APP, "share-app", {}},
-    {FlurryCodes::SHARE_EXHIBIT, "share-exhibit", {"id", "name"}},
-    {FlurryCodes::SHARE_MAP, "share-map", {"id", "name"}},
-    {FlurryCodes::GO_PROFILE, "profile-page-visit", {}},
-    {FlurryCodes::GO_EXHIBIT, "exhibit-page-visit", {"id", "name"}},
-    {FlurryCodes::GO_ARTWORK, "artwork-page-visit", {"id", "name"}},
-    {FlurryCodes::GO_GALLERY_HOME, "gallery-home-visit", {"id", "name"}},
-    {FlurryCodes::GO_GALLERY_INFO, "gallery-info-visit", {"id", "name"}},
-    {FlurryCodes::EXHIBITS_AREA_CLICK, "exhibits-area-click", {"id", "name"}},
-    {FlurryCodes::GALLERIES_AREA_CLICK, "galleries-area-click", {"id", "name"}},
-    {FlurryCodes::SEARCH_BY_WORD, "search-by-word", {"data"}},
-    {FlurryCodes::SEARCH_BY_FILTER, "search-by-filter", {"data"}},
-    {FlurryCodes::GUESTBOOK_SIGNUP, "guestbook-signup", {}},
-    {FlurryCodes::MY_MAP_ADDED, "my-map-added", {"id", "name"}},
-    {FlurryCodes::RECOGNITION_LAUNCHED, "recognition-launched", {}},
-    {FlurryCodes::LIKE_ARTWORK, "like-artwork", {"id", "name"}},
-    {FlurryCodes::LIKE_GALLERY, "like-gallery", {"id", "name"}},
-    {FlurryCodes::LIKE_EXHIBIT, "like-exhibit", {"id", "name"}},
+    {FlurryCodes::LOGIN, "login"},
+    {FlurryCodes::INQUIRY, "inquiry"},
+    {FlurryCodes::BOOK_TOUR, "book-tour"},
+    {FlurryCodes::ACCESS_BOT, "access-bot"},
+    {FlurryCodes::ACTIVITY_CLICK, "activity-click"},
+    {FlurryCodes::SHARE_APP, "share-app"},
+    {FlurryCodes::SHARE_EXHIBIT, "share-exhibit"},
+    {FlurryCodes::SHARE_MAP, "share-map"},
+    {FlurryCodes::GO_PROFILE, "profile-page-visit"},
+    {FlurryCodes::GO_EXHIBIT, "exhibit-page-visit"},
+    {FlurryCodes::GO_ARTWORK, "artwork-page-visit"},
+    {FlurryCodes::GO_GALLERY_HOME, "gallery-home-visit"},
+    {FlurryCodes::GO_GALLERY_INFO, "gallery-info-visit"},
+    {FlurryCodes::EXHIBITS_AREA_CLICK, "exhibits-area-click"},
+    {FlurryCodes::GALLERIES_AREA_CLICK, "galleries-area-click"},
+    {FlurryCodes::SEARCH_BY_WORD, "search-by-word"},
+    {FlurryCodes::SEARCH_BY_FILTER, "search-by-filter"},
+    {FlurryCodes::GUESTBOOK_SIGNUP, "guestbook-signup"},
+    {FlurryCodes::MY_MAP_ADDED, "my-map-added"},
+    {FlurryCodes::RECOGNITION_LAUNCHED, "recognition-launched"},
+    {FlurryCodes::LIKE_ARTWORK, "like-artwork"},
+    {FlurryCodes::LIKE_GALLERY, "like-gallery"},
+    {FlurryCodes::LIKE_EXHIBIT, "like-exhibit"},
 };
 
-TEST_F(ShellAnalytics, EveryEventReachesTheClientWithItsNameAndParameters) {
+TEST_F(ShellAnalytics, EveryEventReachesTheClientWithItsNameAndTheGivenParameters) {
     ASSERT_EQ(std::size(kEvents), FlurryCodes::ALL.size());
+    JsonValue given = JsonValue::object();
+    given.set("id", JsonValue(7));
+    given.set("name", JsonValue(std::string("Blue Room")));
+    given.set("type", JsonValue(std::string("exhibit")));
     for (std::size_t index = 0; index < std::size(kEvents); ++index) {
         const EventCase& row = kEvents[index];
         SCOPED_TRACE(row.name);
         EXPECT_STREQ(FlurryCodes::ALL[index], row.constant);
         EXPECT_STREQ(row.constant, row.name);
-
-        std::optional<JsonValue> parameters;
-        if (!row.parameterKeys.empty()) {
-            parameters = JsonValue::object();
-            for (const char* key : row.parameterKeys)
-                parameters->set(key, JsonValue(std::string("v-") + key));
+        for (const std::optional<JsonValue>& parameters : {std::optional<JsonValue>(), {given}}) {
+            services.analytics->clear();
+            FlurryAnalytics::getInstance().logEvent(row.constant, parameters);
+            ASSERT_EQ(loggedEvents().size(), 1u);
+            EXPECT_EQ(loggedEvents()[0].text, row.name);
+            EXPECT_EQ(loggedEvents()[0].parameters, parameters);
         }
-        services.analytics->clear();
-        FlurryAnalytics::getInstance().logEvent(row.constant, parameters);
-        ASSERT_EQ(loggedEvents().size(), 1u);
-        EXPECT_EQ(loggedEvents()[0].text, row.name);
-        EXPECT_EQ(loggedEvents()[0].parameters, parameters);
     }
 }
 

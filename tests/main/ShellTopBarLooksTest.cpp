@@ -10,6 +10,7 @@
 #include "main/lx/TopLX.h"
 #include "platform/data/JsonValue.h"
 #include "tests/main/ShellFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -83,37 +84,38 @@ const LookCase kLooks[] = {
 
 class ShellTopBarLooks : public ShellFixture {};
 
-TEST_F(ShellTopBarLooks, EachOpenerLeavesItsOwnLook) {
-    for (const LookCase& row : kLooks) {
-        SCOPED_TRACE(row.name);
-        TearDown();
-        SetUp();
-        startToHome();
-        settle();
-        row.open(controller());
-        settle();
-        const TopLX& bar = *controller().topBar();
-        const Look& look = row.look;
-        if (look.title == kAnyPicture) {
-            EXPECT_GE(bar.titleNumber(), 0);
-        } else {
-            EXPECT_EQ(bar.titleNumber(), look.title);
-        }
-        EXPECT_EQ(bar.titleTextShown(), look.titleText);
-        EXPECT_EQ(bar.backButtonOn(), look.back);
-        EXPECT_EQ(bar.questionButtonOn(), look.question);
-        EXPECT_EQ(bar.homeButtonOn(), look.home);
-        EXPECT_EQ(bar.avatarOn(), look.avatar);
-        if (look.avatar) {
-            EXPECT_EQ(bar.avatarPosition(), look.avatarPosition);
-        }
-        EXPECT_EQ(bar.botAvatarOn(), look.bot);
-        EXPECT_EQ(bar.listButtonLook(), look.listButton);
-        EXPECT_EQ(bar.backgroundHidden(), look.backgroundHidden);
-        EXPECT_EQ(bar.subMode(), look.galleryMode);
-        EXPECT_EQ(bar.visible(), look.barVisible);
+class ShellTopBarLookRows : public ShellFixture, public ::testing::WithParamInterface<LookCase> {};
+
+TEST_P(ShellTopBarLookRows, TheOpenerLeavesItsOwnLook) {
+    const LookCase& row = GetParam();
+    startToHome();
+    settle();
+    row.open(controller());
+    settle();
+    const TopLX& bar = *controller().topBar();
+    const Look& look = row.look;
+    if (look.title == kAnyPicture) {
+        EXPECT_GE(bar.titleNumber(), 0);
+    } else {
+        EXPECT_EQ(bar.titleNumber(), look.title);
     }
+    EXPECT_EQ(bar.titleTextShown(), look.titleText);
+    EXPECT_EQ(bar.backButtonOn(), look.back);
+    EXPECT_EQ(bar.questionButtonOn(), look.question);
+    EXPECT_EQ(bar.homeButtonOn(), look.home);
+    EXPECT_EQ(bar.avatarOn(), look.avatar);
+    if (look.avatar) {
+        EXPECT_EQ(bar.avatarPosition(), look.avatarPosition);
+    }
+    EXPECT_EQ(bar.botAvatarOn(), look.bot);
+    EXPECT_EQ(bar.listButtonLook(), look.listButton);
+    EXPECT_EQ(bar.backgroundHidden(), look.backgroundHidden);
+    EXPECT_EQ(bar.subMode(), look.galleryMode);
+    EXPECT_EQ(bar.visible(), look.barVisible);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, ShellTopBarLookRows, ::testing::ValuesIn(kLooks),
+                         testsupport::CaseName());
 
 struct TitleCase {
     const char* name;
@@ -154,21 +156,22 @@ const TitleCase kTitles[] = {
     {"Home", [](MainLX& c) { c.goHome(Direction::Back); }, ""},
 };
 
-TEST_F(ShellTopBarLooks, EachPageShowsItsOwnTitleWords) {
-    for (const TitleCase& row : kTitles) {
-        SCOPED_TRACE(row.name);
-        TearDown();
-        SetUp();
-        startToHome();
-        settle();
-        // From a page of another title, so that every opener slides.
-        controller().goSearch();
-        settle();
-        row.open(controller());
-        settle();
-        EXPECT_EQ(controller().topBar()->shownTitle(), row.title);
-    }
+class ShellTopBarTitles : public ShellFixture, public ::testing::WithParamInterface<TitleCase> {};
+
+TEST_P(ShellTopBarTitles, ThePageShowsItsOwnTitleWords) {
+    const TitleCase& row = GetParam();
+    startToHome();
+    settle();
+    // From a page of another title, so that every opener slides.
+    controller().goSearch();
+    settle();
+    row.open(controller());
+    settle();
+    EXPECT_EQ(controller().topBar()->shownTitle(), GetParam().title);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, ShellTopBarTitles, ::testing::ValuesIn(kTitles),
+                         testsupport::CaseName());
 
 TEST_F(ShellTopBarLooks, TheAvatarIsTheUsersTinyAvatarAndSitsInsideTheBarAtEachPlace) {
     startToHome();

@@ -8,6 +8,7 @@
 #include "main/BMEvent.h"
 #include "main/Cover.h"
 #include "main/Index.h"
+#include "main/PhotoPreparation.h"
 #include "main/lx/ArtDBConnector.h"
 #include "main/lx/PageId.h"
 #include "platform/storage/AppStorage.h"
@@ -67,7 +68,9 @@ TEST_F(Startup, ALaterLaunchLandsOnHomeAsAGuestAfterHalfASecondOfSplash) {
     startDocument();
     // The document object's switches are in force as soon as it exists.
     EXPECT_FALSE(Index::HORIZONTAL_SCROLL) << "the controller set it on; the document turns it off";
-    EXPECT_EQ(Main::IMAGE_DIMENSION, 250u);
+    // This build sends photos with their shorter side at 250: 4000 x 3000 goes up as 333 x 250.
+    EXPECT_EQ(PhotoPreparation::scaledSize(4000, 3000, Main::IMAGE_DIMENSION),
+              (PhotoPreparation::Size{333, 250}));
     EXPECT_TRUE(Main::DIRECT_SCROLL);
     EXPECT_FALSE(Index::USE_GEO);
     EXPECT_TRUE(controller().conf().isNull()) << "the configuration comes in a later turn";

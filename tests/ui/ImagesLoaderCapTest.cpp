@@ -63,9 +63,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 class ImagesLoaderCapOrderTest : public ImagesLoaderFixture {};
 
-TEST_F(ImagesLoaderCapOrderTest, TheRealCapIsSeventyMebibytes) {
-    EXPECT_EQ(ImagesLoader::capBytes(), 73400320u);
-    EXPECT_EQ(ImagesLoader::MAX_CACHE_SIZE, 70);
+// The shipped cap, through downloads kept as they came (their file bytes are all they count): a
+// total of exactly 73,400,320 bytes evicts nothing, one byte more evicts the oldest.
+TEST_F(ImagesLoaderCapOrderTest, TheShippedCapKeeps73400320BytesAndNotOneMore) {
+    const std::string half(73400320 / 2, 'x');
+    serve(A, half);
+    serve(B, half);
+    serve(C, "y");
+    ImagesLoader::loadImage(A, ImagesLoader::Pin::Evictable, ImagesLoader::Keep::Download);
+    ImagesLoader::loadImage(B, ImagesLoader::Pin::Evictable, ImagesLoader::Keep::Download);
+    frames();
+    EXPECT_EQ(ImagesLoader::totalBytes(), 73400320u);
+    EXPECT_TRUE(ImagesLoader::isLoaded(A));
+    EXPECT_TRUE(ImagesLoader::isLoaded(B));
+
+    ImagesLoader::loadImage(C, ImagesLoader::Pin::Evictable, ImagesLoader::Keep::Download);
+    frames();
+    EXPECT_FALSE(ImagesLoader::isLoaded(A)) << "the oldest request goes first";
+    EXPECT_TRUE(ImagesLoader::isLoaded(B));
+    EXPECT_TRUE(ImagesLoader::isLoaded(C));
+    EXPECT_EQ(ImagesLoader::totalBytes(), 73400320u / 2 + 1);
 }
 
 TEST_F(ImagesLoaderCapOrderTest, TakingDoesNotRenewAnEntrysPlace) {

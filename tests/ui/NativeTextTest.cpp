@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,38 +64,63 @@ TEST_F(NativeTextTest, TheNumberOfLinesDecidesMultiline) {
     EXPECT_FALSE(NativeText(1).field().multiline());
 }
 
-TEST_F(NativeTextTest, TheViewportFollowsTheFontTheLinesAndTheBorder) {
+// A wrapper whose font measures a given line height, as the worked examples take it.
+class MeasuredText : public NativeText {
+public:
+    MeasuredText(unsigned lines, double line) : NativeText(lines), line_(line) {}
+
+protected:
+    double measureLine() const override { return line_; }
+
+private:
+    double line_;
+};
+
+TEST_F(NativeTextTest, TheViewportFollowsTheMeasuredLineTheLinesAndTheBorder) {
+    // Placed at (40, 100). With L = 1.2 x line, the view port is as wide as the width less 2.5
+    // borders and (2L - font size) x lines tall, both rounded; the height is line x lines + 2
+    // borders + 4, its fraction dropped.
     struct Case {
         const char* name;
+        double line;
         unsigned fontSize;
         unsigned lines;
         unsigned border;
         double width;
+        Rect viewport;
+        unsigned height;
     };
     const std::vector<Case> cases = {
-        {"one line, no border", 21, 1, 0, 300},
-        {"one line, border 2", 21, 1, 2, 300},
-        {"four lines", 32, 4, 0, 401.9},
-        {"thick border", 18, 2, 5, 250},
+        {"line 25, size 21, one line", 25, 21, 1, 0, 300, {40, 100, 300, 39}, 29},
+        {"width 300, border 2", 25, 21, 1, 2, 300, {42, 102, 295, 39}, 33},
+        {"four lines, a fractional width", 38, 32, 4, 0, 401.9, {40, 100, 401, 237}, 156},
+        {"thick border, a half to round up", 22, 18, 2, 5, 250, {45, 105, 238, 70}, 58},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto text = onStage(c.lines);
-        text->setFontFamily("LetoSans");
+        auto text = std::make_shared<MeasuredText>(c.lines, c.line);
+        host.stage().addChild(text);
         text->setFontSize(c.fontSize);
         text->setBorderThickness(c.border);
         text->setWidth(c.width);
         text->setX(40);
         text->setY(100);
-        const double line = lineHeightOf("LetoSans", c.fontSize);
-        const double leading = 1.2 * line;
-        const Rect expected{40.0 + c.border, 100.0 + c.border,
-                            std::round(std::trunc(c.width) - 2.5 * c.border),
-                            std::round((2 * leading - c.fontSize) * c.lines)};
-        EXPECT_EQ(text->field().viewport(), expected);
-        EXPECT_EQ(text->height(), static_cast<unsigned>(line * c.lines + 2.0 * c.border + 4));
+        EXPECT_EQ(text->field().viewport(), c.viewport);
+        EXPECT_EQ(text->height(), c.height);
         EXPECT_EQ(text->width(), static_cast<unsigned>(c.width));
     }
+}
+
+TEST_F(NativeTextTest, TheLineIsMeasuredInTheFieldsFont) {
+    // LetoSans measures its size: 21 gives a line of 21, so a view port of 29 and a height of 25.
+    auto text = onStage();
+    text->setFontFamily("LetoSans");
+    text->setFontSize(21);
+    text->setWidth(300);
+    ASSERT_DOUBLE_EQ(lineHeightOf("LetoSans", 21), 21);
+    EXPECT_DOUBLE_EQ(text->fontHeight(), 21);
+    EXPECT_EQ(text->field().viewport().height, 29);
+    EXPECT_EQ(text->height(), 25u);
 }
 
 TEST_F(NativeTextTest, WritesThatDoNotRenderLeaveTheGeometryAlone) {
@@ -105,16 +129,18 @@ TEST_F(NativeTextTest, WritesThatDoNotRenderLeaveTheGeometryAlone) {
     text->setWidth(300);
     const Rect before = text->field().viewport();
     const unsigned height = text->height();
+    EXPECT_EQ(height, 25u) << "LetoSans, the field's own font, measures 21 at 21";
     text->setHeight(500);
     EXPECT_EQ(text->height(), height);
     text->setFontFamily("DejaVu Serif");
     text->setFontWeight(TextInput::Weight::Bold);
     EXPECT_EQ(text->field().viewport(), before) << "only geometry writes render";
     text->setX(0);
-    const double line = lineHeightOf("DejaVu Serif", 21, true);
-    EXPECT_EQ(text->field().viewport().height, std::round(2.4 * line - 21))
-        << "the next render measures the new font";
-    EXPECT_EQ(text->height(), static_cast<unsigned>(line + 4));
+    // DejaVu Serif bold at 21 measures a line of 24.45: 2 x 29.33 - 21 rounds to 38, and
+    // 24.45 + 4 is 28.
+    ASSERT_NEAR(lineHeightOf("DejaVu Serif", 21, true), 24.4453, 1e-3);
+    EXPECT_EQ(text->field().viewport().height, 38) << "the next render measures the new font";
+    EXPECT_EQ(text->height(), 28u);
 }
 
 TEST_F(NativeTextTest, GeometryWrittenOffTheStageWaitsForTheArrival) {
