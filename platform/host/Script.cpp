@@ -35,6 +35,7 @@ const std::map<std::string, StepForm>& stepForms() {
         {"expect-page", {Kind::ExpectPage, Shape::Text}},
         {"snapshot", {Kind::Snapshot, Shape::Snapshot}},
         {"photo", {Kind::Photo, Shape::Text}},
+        {"link", {Kind::Link, Shape::Text}},
         {"relaunch", {Kind::Relaunch, Shape::None}},
     };
     return forms;

@@ -23,6 +23,7 @@ struct ScriptStep {
         ExpectPage,
         Snapshot,
         Photo,
+        Link,
         Relaunch,
     };
 
