@@ -26,6 +26,8 @@ public:
     static constexpr const char* PIN_SELECT = "pin-select";
     static constexpr const char* MAP_LOADED = "map-loaded";
     static constexpr const char* INFO_LOADED = "info-loaded";
+    // A load that failed or brought nothing usable, where the owner must go on without it.
+    static constexpr const char* INFO_FAILED = "info-failed";
     static constexpr const char* INFO_CHANGED = "info-changed";
     static constexpr const char* CANCEL_LOADING = "cancel-loading";
     static constexpr const char* SEARCH_DATA = "search-data";

@@ -69,14 +69,18 @@ void ArthuntData::loadGameInfo() {
 }
 
 void ArthuntData::resetLoadGameInfo() {
+    dropGameLoad();
+    _gameData.reset();
+    if (tabs_mc) tabs_mc->setEnable(false);
+}
+
+void ArthuntData::dropGameLoad() {
     if (_gameLoader) {
         auto dropped = std::move(_gameLoader);
         dropped->close();
     }
     _gameInfoStatus = 0;
     _gameInfoTimer->reset();
-    _gameData.reset();
-    if (tabs_mc) tabs_mc->setEnable(false);
 }
 
 void ArthuntData::sendGameRequest() {

@@ -48,7 +48,10 @@ public:
                const std::string& align = TOP_ALIGN) override;
     bool built() const { return _built; }
     void loadGameInfo();
+    // Drops the game info with any load in flight and its retry; the tabs go off.
     void resetLoadGameInfo();
+    // Drops only a load in flight and its retry: an applied game stays, tabs and all.
+    void dropGameLoad();
     bool dataLoaded() const { return _gameData.has_value(); }
     bool hasGame() const { return _gameData && describesGame(*_gameData); }
     bool wasLaunched() const { return _wasLaunched; }

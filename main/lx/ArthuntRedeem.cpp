@@ -118,6 +118,16 @@ void ArthuntRedeem::focusOut(Row& row) {
     evaluate();
 }
 
+void ArthuntRedeem::hideMe() {
+    for (const auto& row : rows_) {
+        if (!row->txt->visible()) continue;
+        // Hiding the focused input takes its focus away, which reports the focus-out.
+        row->txt->setVisible(false);
+        if (row->fake && !row->fake->visible()) focusOut(*row);
+    }
+    WorkInfoWin::hideMe();
+}
+
 void ArthuntRedeem::evaluate() {
     bool all = rows_.size() == ROWS;
     for (const auto& row : rows_) {

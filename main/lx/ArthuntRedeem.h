@@ -34,6 +34,8 @@ public:
     ~ArthuntRedeem() override;
     void onDesignBuilt() override;
     void init(double width, double realHeight, double height, double scale) override;
+    // Closes a native input being edited first: it floats above every page.
+    void hideMe() override;
 
     // Whether the text of that row passes its test (spaces ignored, the placeholder empty).
     static bool rowValid(std::size_t index, const std::string& text);

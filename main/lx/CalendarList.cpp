@@ -124,6 +124,12 @@ void CalendarList::reset() {
     ObjectsListWithTabs::reset();
     stopEmptyFade();
     if (empty_mc) empty_mc->setAlpha(0);
+}
+
+void CalendarList::removeImages() {
+    ObjectsListWithTabs::removeImages();
+    // The heading and the end margin belong to rows: an empty length must not stay draggable.
+    if (ttitle_mc) ttitle_mc->setVisible(false);
     if (endLine_->parent()) endLine_->parent()->removeChild(*endLine_);
 }
 

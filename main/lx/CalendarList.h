@@ -50,6 +50,7 @@ protected:
     Linkage detectLinkage(const platform::JsonValue& record) override;
     std::optional<bool> listLoaded(const platform::HttpCompleteEvent* event,
                                    std::optional<platform::JsonValue> page = std::nullopt) override;
+    void removeImages() override;
     void initTabs() override;
     void tabSelected(const platform::Event& event) override;
     void mUp(platform::PointerEvent* event) override;

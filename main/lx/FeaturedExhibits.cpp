@@ -52,9 +52,9 @@ void FeaturedExhibits::answerArrived(int, const std::string& body) {
     const auto parsed = JsonValue::parse(body);
     record_ = parsed && parsed->isObject() ? (*parsed)["data"] : JsonValue();
     if (!validRecord(record_)) {
-        showError();
         setWasLaunched(false);
         dataLoaded_ = false;
+        showError();
         return;
     }
     if (image_mc) {
@@ -78,6 +78,8 @@ void FeaturedExhibits::showError() {
     if (error_mc) error_mc->setVisible(true);
     if (preloader_mc) preloader_mc->setVisible(false);
     if (empty_mc) empty_mc->setVisible(false);
+    BMEvent failed(BMEvent::INFO_FAILED, BMParams());
+    dispatchEvent(failed);
 }
 
 void FeaturedExhibits::pictureHandler() {

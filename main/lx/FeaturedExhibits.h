@@ -6,7 +6,8 @@
 #include "main/lx/ArrivalWindow.h"
 
 // The featured exhibit window over Home: loads the one exhibit the server features, shows its
-// picture and title, and reports "info-loaded" {} when valid content arrived. A tap on the
+// picture and title, and reports "info-loaded" {} when valid content arrived and "info-failed" {}
+// when an answer failed or held no valid record. A tap on the
 // picture or on the footer's button closes the window and reports "point-select" {type
 // "exhibit", data: the record}. Valid content is kept for the life of the process.
 class FeaturedExhibits : public ArrivalWindow {

@@ -192,6 +192,7 @@ public:
     void searchPointSelect(const BMParams&) {}
     // Other reports.
     void temInfoLoaded();
+    void temInfoFailed();
     void temPointClosed();
     void arthuntDataLoaded(double delay = 0.3);
     void arthuntDataWinClosed(const BMParams& params);
@@ -281,6 +282,13 @@ private:
     bool textBeingWritten() const;
     // Slides a page in for an opener; false when the opener has to stop.
     bool slide(int page, Direction way);
+    // The arrival's pop-up by the first rule that applies; the rules after the featured window
+    // also run when its answer fails.
+    void arrivalPopups();
+    void arrivalAfterFeatured();
+    // The shown flags of the arrival start again for another login.
+    void forgetArrivalOnLoginChange();
+    void forgetArrival();
     // The standard top bar after a slide: title picture, question on, home off.
     void standardTop(int title);
     std::string key(const char* section, const char* name) const;
@@ -300,6 +308,10 @@ private:
     bool _wrongVersion = false;
     bool _galleryHomeActivated = false;
     bool closingPopups_ = false;
+    // The featured window's answer decides this arrival's pop-up.
+    bool featuredTookArrival_ = false;
+    // The login (its token) the arrival's shown flags belong to.
+    std::string arrivalLogin_;
     AppPending pending_;
     std::uint64_t premiumListener_ = 0;
     std::uint64_t invokeListener_ = 0;

@@ -10,6 +10,7 @@ using platform::JsonValue;
 // account step and of the first-launch carousel.
 
 void MainLX::goHome(Direction way) {
+    forgetArrivalOnLoginChange();
     if (hcover_mc && !IndexLX::TOKEN.empty() && hcover_mc->showMe()) {
         // Once per login the cover comes first; its closing opens Home again, going back.
         arthuntData_mc->setWasLaunched(false);
@@ -29,30 +30,7 @@ void MainLX::goHome(Direction way) {
     near_mc->showGalleries(true);
     _galleryHomeActivated = false;
 
-    // At most one arrival pop-up, by the first rule that applies.
-    const bool signedIn = !IndexLX::TOKEN.empty();
-    const double popupDelay = 1.2 * HSCROLL_TIME;
-    const bool featuredMissing = featuredExhibits_mc && !featuredExhibits_mc->dataLoaded();
-    if (featuredMissing) {
-        featuredExhibits_mc->setShowDelay(popupDelay);
-        featuredExhibits_mc->build(key("home", "featured-exhibit"));
-    }
-    if (featuredMissing && !featuredExhibits_mc->lastAnswerFailed()) {
-        // Its "info-loaded" shows it.
-    } else if (!featuredMissing && featuredExhibits_mc && !featuredExhibits_mc->wasLaunched()) {
-        featuredExhibits_mc->setWasLaunched(true);
-        featuredExhibits_mc->showMe(popupDelay);
-    } else if (tempInfo_mc && !tempInfo_mc->wasLaunched() && tempInfo_mc->checkPass()) {
-        temPointClosed();
-    } else if (tempInfo_mc && tempInfo_mc->wasLaunched() && !tempInfo_mc->checkPass()) {
-        temPointClosed();
-    } else if (tempInfo_mc && !tempInfo_mc->wasLaunched() && signedIn) {
-        tempInfo_mc->build(key("selected-for-you", "src"));
-        tempInfo_mc->showMe(popupDelay);
-        tempInfo_mc->setWasLaunched(true);
-    } else if (!tempInfo_mc) {
-        temPointClosed();
-    }
+    arrivalPopups();
 
     if (IndexLX::LOCAL_MODE) {
         geoData_.latitude = 40.785091;
@@ -60,6 +38,57 @@ void MainLX::goHome(Direction way) {
         geoData_.inited = true;
         artHome_->enableGeoSensitive(true);
     }
+}
+
+void MainLX::arrivalPopups() {
+    // At most one arrival pop-up, by the first rule that applies.
+    featuredTookArrival_ = false;
+    const bool featuredMissing = featuredExhibits_mc && !featuredExhibits_mc->dataLoaded();
+    if (featuredMissing) {
+        featuredExhibits_mc->setShowDelay(1.2 * HSCROLL_TIME);
+        featuredExhibits_mc->build(key("home", "featured-exhibit"));
+        // Its "info-loaded" shows it; its "info-failed" goes on with the rules after it.
+        if (!featuredExhibits_mc->lastAnswerFailed()) {
+            featuredTookArrival_ = true;
+            return;
+        }
+    } else if (featuredExhibits_mc && !featuredExhibits_mc->wasLaunched()) {
+        featuredExhibits_mc->setWasLaunched(true);
+        featuredExhibits_mc->showMe(1.2 * HSCROLL_TIME);
+        return;
+    }
+    arrivalAfterFeatured();
+}
+
+void MainLX::arrivalAfterFeatured() {
+    const bool signedIn = !IndexLX::TOKEN.empty();
+    if (tempInfo_mc && !tempInfo_mc->wasLaunched() && !tempInfo_mc->checkPass() && signedIn) {
+        tempInfo_mc->build(key("selected-for-you", "src"));
+        tempInfo_mc->showMe(1.2 * HSCROLL_TIME);
+        tempInfo_mc->setWasLaunched(true);
+        return;
+    }
+    // Also where no pop-up applies: a game not announced yet is announced (the step runs once).
+    temPointClosed();
+}
+
+void MainLX::temInfoFailed() {
+    if (!featuredTookArrival_) return;
+    featuredTookArrival_ = false;
+    if (closingPopups_ || hscroll_ != PageId::HOME) return;
+    arrivalAfterFeatured();
+}
+
+void MainLX::forgetArrivalOnLoginChange() {
+    if (IndexLX::TOKEN == arrivalLogin_) return;
+    arrivalLogin_ = IndexLX::TOKEN;
+    forgetArrival();
+}
+
+void MainLX::forgetArrival() {
+    if (featuredExhibits_mc) featuredExhibits_mc->setWasLaunched(false);
+    arthuntData_mc->setWasLaunched(false);
+    artHome_->enableGameButton(false);
 }
 
 void MainLX::goRegistration(LogOut logOut, Direction way) {
@@ -72,8 +101,11 @@ void MainLX::goRegistration(LogOut logOut, Direction way) {
         return;
     }
     register_mc->build(section("register"), logOut == LogOut::Yes);
-    if (featuredExhibits_mc) featuredExhibits_mc->setWasLaunched(false);
+    // A visit without a change of login keeps what the arrival has shown, so a guest who
+    // declines the account page is not greeted again; a sign-in is noticed at the next arrival.
     if (logOut == LogOut::Yes) {
+        arrivalLogin_ = IndexLX::TOKEN;
+        forgetArrival();
         if (tempInfo_mc) tempInfo_mc->setWasLaunched(false);
         if (hcover_mc) hcover_mc->reset();
         artHome_->reset();
@@ -82,8 +114,6 @@ void MainLX::goRegistration(LogOut logOut, Direction way) {
         gmap_mc->setSection(0);
         forgetUserMaps();
     }
-    arthuntData_mc->setWasLaunched(false);
-    artHome_->enableGameButton(false);
     removeGeo();
     topLX_->titleNum(-1);
     topLX_->enableQuestionButton(true);

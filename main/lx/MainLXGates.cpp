@@ -25,7 +25,10 @@ void MainLX::closePossiblePopups() {
     // announcement over whatever comes next.
     const bool wasClosing = closingPopups_;
     closingPopups_ = true;
-    arthuntData_mc->resetLoadGameInfo();
+    featuredTookArrival_ = false;
+    // A game already applied stays: the announcement is not made again, so nothing would
+    // load it again.
+    arthuntData_mc->dropGameLoad();
     arthuntData_mc->closeWindows();
     if (featuredExhibits_mc) {
         featuredExhibits_mc->setShowDelay(-1);

@@ -161,6 +161,7 @@ void MainLX::tourInfoPointSelect(const BMParams& params) {
 }
 
 void MainLX::temInfoLoaded() {
+    featuredTookArrival_ = false;
     if (!featuredExhibits_mc || hscroll_ != PageId::HOME) return;
     if (hscrolling_) {
         // An answer during the slide to Home is shown when the slide is over, after the delay

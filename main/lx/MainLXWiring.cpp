@@ -22,6 +22,7 @@ void MainLX::wire() {
                [this](BMParams& p) { temPointSelect(p); });
         listen(*featuredExhibits_mc, BMEvent::WIN_CLOSE, [this](BMParams&) { temPointClosed(); });
         listen(*featuredExhibits_mc, BMEvent::INFO_LOADED, [this](BMParams&) { temInfoLoaded(); });
+        listen(*featuredExhibits_mc, BMEvent::INFO_FAILED, [this](BMParams&) { temInfoFailed(); });
     }
     listen(*mapSelector_mc, BMEvent::INFO_CHANGED, [this](BMParams&) { mapsListChanged(); });
     listen(*mapSelector_mc, BMEvent::POINTS_SELECT, [this](BMParams& p) { mapPointSelect(p); });

@@ -1,6 +1,7 @@
 #include "main/lx/ObjectsList.h"
 
 #include <any>
+#include <utility>
 
 #include "main/lx/IndexLX.h"
 #include "platform/design/DesignChild.h"
@@ -97,7 +98,8 @@ void ObjectsList::loadList(const std::string& listPath, const std::string& point
     _align = align;
     _loadingInfo = loadingInfo;
     removeLoader();
-    if (!nextPage && !refreshing) {
+    freshLoad_ = !nextPage && !refreshing;
+    if (freshLoad_) {
         removeImages();
         resetScroll();
         centreSpinner(1, true);
@@ -194,6 +196,7 @@ void ObjectsList::reset() {
     if (emptyLabel_mc) emptyLabel_mc->setVisible(false);
     reloadTimer->reset();
     reloadEnabled = false;
+    freshLoad_ = false;
     _dynamic = false;
     _page = 0;
     _pagesShown = 0;
@@ -233,6 +236,7 @@ void ObjectsList::centreSpinner(int frame, bool shown) {
 std::optional<bool> ObjectsList::listLoaded(const platform::HttpCompleteEvent* event,
                                             std::optional<JsonValue> page) {
     const bool refreshAnswer = endLoadSpinners();
+    const bool fresh = std::exchange(freshLoad_, false);
     centreSpinner(preloader_mc ? preloader_mc->currentFrame() : 1, false);
 
     const std::string text = event ? event->text() : std::string();
@@ -240,6 +244,7 @@ std::optional<bool> ObjectsList::listLoaded(const platform::HttpCompleteEvent* e
         if (_listStatus == 200) page = JsonValue::parse(text);
         if (!page) {
             removeLoader();
+            if (fresh) reloadEnabled = true;
             return false;
         }
     }
@@ -298,6 +303,8 @@ bool ObjectsList::endLoadSpinners() {
 void ObjectsList::listLoadError() {
     endLoadSpinners();
     removeLoader();
+    // A first page that never came can be asked for again by a pull.
+    if (std::exchange(freshLoad_, false)) reloadEnabled = true;
     // The error look shows only where the loading look was up: after a fresh load.
     centreSpinner(2, preloader_mc && preloader_mc->visible());
 }

@@ -200,6 +200,8 @@ protected:
     bool _dynamic = false;
     platform::JsonValue _selection;
     bool reloadEnabled = false;
+    // The request in flight is a fresh load: its failure enables a pull.
+    bool freshLoad_ = false;
     std::shared_ptr<platform::Timer> reloadTimer;
     std::vector<std::shared_ptr<ListPoint>> images;
     std::shared_ptr<ListPoint> selected_mc;

@@ -217,6 +217,11 @@ void Search2::build(const platform::XmlNode& section, const std::string& type, c
     conf = section;
 }
 
+double Search2::hideMe(double delay) {
+    closeField();
+    return ObjectsList::hideMe(delay);
+}
+
 double Search2::showMe(double delay) {
     const double shown = ObjectsList::showMe(delay);
     if (sortingData.loaded || sortingData.loading || conf.isNull()) return shown;
@@ -352,8 +357,9 @@ void Search2::init(double width, double height, double visibleHeight, double sca
         input_txt->setX(at.x);
         input_txt->setY(at.y);
     }
-    // The touch area ends where the list does; the cards show only between the bars and the
-    // bottom button.
+    // The touch area ends where the list does and starts at the page's top, where the content
+    // rests; mDown takes only presses below the filter bar. The cards show only between the
+    // bars and the bottom button.
     paintRect(*hit_mc, 0x000000, 0, width, std::max(0.0, listBottom_));
     paintRect(*pointsMask_mc, 0xFFFFFF, 1, width, std::max(0.0, listBottom_ - listTop_));
     pointsMask_mc->setY(listTop_);

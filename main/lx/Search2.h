@@ -44,6 +44,8 @@ public:
     void build(const platform::XmlNode& section, const std::string& type,
                const std::string& align = TOP_ALIGN) override;
     double showMe(double delay = 0) override;
+    // The native field floats above every page: it closes at once, whatever the delay.
+    double hideMe(double delay = 0) override;
 
     // Shared by every instance for the life of the process.
     static SearchRules::SortingLists& SORTING_LISTS();
@@ -60,6 +62,9 @@ public:
     const std::optional<std::string>& lastParams() const { return _lastParams; }
     bool blocked() const { return block_mc && block_mc->visible(); }
     const std::vector<std::shared_ptr<platform::Container>>& choiceRows() const { return rows_; }
+    // The list area on the page: from the filter bar's bottom to above the search button.
+    double listTop() const { return listTop_; }
+    double listBottom() const { return listBottom_; }
 
     std::shared_ptr<BMTabs> ttabs_mc;
     std::shared_ptr<BMTabs> tabs_mc;
@@ -78,6 +83,8 @@ protected:
     void listLoadError() override;
     void topReached() override {}
     void bottomReached() override;
+    // Only presses in the list area drag the list or press a card.
+    void mDown(platform::PointerEvent& event) override;
     void mUp(platform::PointerEvent* event) override;
 
 private:

@@ -197,6 +197,15 @@ void Search2::stageDown(platform::PointerEvent&) {
     sortingListWasClosed = true;
 }
 
+void Search2::mDown(platform::PointerEvent& event) {
+    // The content's origin stays at the page's top, so the touch area keeps its full height for
+    // the scroll bounds; a press above the list area (over the bars and the form, where cards
+    // scroll by hidden under the mask) or below it starts nothing.
+    const platform::Point at = globalToLocal({event.stageX(), event.stageY()});
+    if (at.y < listTop_ || at.y >= listBottom_) return;
+    ObjectsList::mDown(event);
+}
+
 void Search2::mUp(platform::PointerEvent* event) {
     if (sortingListWasClosed) {
         sortingListWasClosed = false;

@@ -38,6 +38,7 @@ const std::map<std::string, StepForm>& stepForms() {
         {"expect-stored", {Kind::ExpectStored, Shape::FileText}},
         {"snapshot", {Kind::Snapshot, Shape::Snapshot}},
         {"photo", {Kind::Photo, Shape::Text}},
+        {"link", {Kind::Link, Shape::Text}},
         {"relaunch", {Kind::Relaunch, Shape::None}},
         {"log-in", {Kind::LogIn, Shape::LogIn}},
         {"release", {Kind::Release, Shape::OptionalText}},

@@ -24,6 +24,7 @@ struct ScriptStep {
         ExpectStored,
         Snapshot,
         Photo,
+        Link,
         Relaunch,
         LogIn,
         Release,

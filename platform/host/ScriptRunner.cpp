@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/core/Log.h"
+#include "platform/device/Application.h"
 #include "platform/device/MapViewDesktop.h"
 #include "platform/device/Services.h"
 #include "platform/device/TextInputHeadless.h"
@@ -227,6 +228,12 @@ std::optional<std::string> ScriptRunner::perform(const ScriptStep& step, std::si
             photo_ = photo;
             return std::nullopt;
         }
+        case Kind::Link:
+            // As the system hands a link to the running app: delivered at the next pump.
+            if (!services_.application) return "this program has no application service";
+            services_.application->invoke(Application::linkArguments(step.text));
+            passTime(HeadlessHost::FRAME_MS);
+            return std::nullopt;
         case Kind::Relaunch:
             if (hooks_.relaunch) hooks_.relaunch(index + 1);
             return "the program could not start again";

@@ -104,6 +104,21 @@ TEST_F(PrizeForm, StartsGreyAndDisabledAndTakesTapsOnlyWhenAllThreeRowsAreValid)
     EXPECT_FALSE(form->submitEnabled());
 }
 
+TEST_F(PrizeForm, HiddenWhileARowIsEditedItClosesTheNativeFieldThatFloatsAboveEveryPage) {
+    NativeText* mail = form->nativeInput(1);
+    ASSERT_TRUE(mail);
+    const platform::Rect box = mail->parent()->getBounds(host.stage());
+    host.click(box.x + box.width / 2, box.y + box.height / 2);
+    host.advance(16);
+    auto& keyboard = dynamic_cast<platform::TextInputHeadless&>(mail->field());
+    ASSERT_TRUE(keyboard.visible());
+    keyboard.type("ann@");
+    form->hideMe();
+    EXPECT_FALSE(keyboard.visible());
+    EXPECT_FALSE(mail->visible());
+    EXPECT_EQ(form->shownText(1), "ann@") << "the drawn row shows what was typed";
+}
+
 TEST_F(PrizeForm, ATapOnTheDimLayerClosesTheFormAndReportsIt) {
     int closes = 0;
     form->addEventListener(BMEvent::WIN_CLOSE, [&](platform::Event&) { ++closes; });

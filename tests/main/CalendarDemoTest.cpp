@@ -1,6 +1,8 @@
 // The calendar opened through the controller against the demo server, on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "main/ConfigDocument.h"
 #include "main/lx/CalendarList.h"
 #include "platform/net/Url.h"
@@ -81,6 +83,25 @@ TEST_F(CalendarDemo, ADateTabAsksForItsFilterAndAReopeningKeepsIt) {
     openFromHome();
     EXPECT_EQ(query(calendarRequests().back(), "date_filter"), "opening")
         << "the tab chosen before";
+}
+
+TEST_F(CalendarDemo, ADateTabWithoutRowsDropsTheHeadingAndTheEndMargin) {
+    openFromHome();
+    ASSERT_FALSE(calendar().cards().empty());
+    ASSERT_TRUE(calendar().ttitle_mc->visible());
+    inject(
+        R"({"route":"calendar/src","kind":"body","body":{"exhibitions":{"data":[]},"events":{"data":[]}},"count":1})");
+    tapTab(2);
+    ASSERT_TRUE(waitFor([&] { return !calendar().loading(); }));
+    host.advance(500);
+    EXPECT_TRUE(calendar().cards().empty());
+    EXPECT_FALSE(calendar().ttitle_mc->visible());
+    // What is left in the content: its top line and the hidden centre spinner.
+    const platform::Rect content = calendar().points_mc->getBounds(*calendar().points_mc);
+    const platform::Rect spinner = calendar().preloader_mc->getBounds(*calendar().points_mc);
+    EXPECT_LE(content.y + content.height, std::max(1.0, spinner.y + spinner.height))
+        << "no end margin left to drag";
+    EXPECT_DOUBLE_EQ(calendar().emptyView()->alpha(), 1);
 }
 
 TEST_F(CalendarDemo, ATabTappedWhileARequestRunsReleasesItAndLoadsTheTab) {

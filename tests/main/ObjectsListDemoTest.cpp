@@ -144,6 +144,13 @@ TEST_P(FreshLoadFailure, LeavesTheListEmptyWithTheRightLook) {
     if (GetParam().errorLook) {
         EXPECT_EQ(list->preloader_mc->currentFrame(), 2);
     }
+    // "Pull down to try again": the first page is asked for again, at once.
+    clearFaults();
+    EXPECT_TRUE(list->reloadable());
+    pull(*list);
+    EXPECT_EQ(requests("exhibits/src").size(), 2u);
+    EXPECT_EQ(list->cards().size(), 10u);
+    EXPECT_FALSE(list->preloader_mc->visible());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -171,6 +178,17 @@ protected:
         list.tabs_mc->forceTabClick(*button);
     }
 };
+
+TEST_F(AreaTabsDemo, AFirstPageThatNeverCameIsAskedForAgainByAPullAndBringsTheTabs) {
+    // Dropped mid-answer: a connection dropped before the status line may be tried again.
+    inject(R"({"route":"galleries-list/src","kind":"drop-after-headers","count":1})");
+    auto list = galleries();
+    ASSERT_TRUE(list->cards().empty());
+    EXPECT_FALSE(list->tabs_mc->visible()) << "no areas without an answer";
+    pull(*list);
+    EXPECT_FALSE(list->cards().empty());
+    EXPECT_TRUE(list->tabs_mc->visible());
+}
 
 TEST_F(AreaTabsDemo, AnAreaIsKeptByNextPagesAndRefreshesAndSharedByTheDirectory) {
     auto list = galleries();

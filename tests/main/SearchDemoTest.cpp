@@ -273,6 +273,62 @@ TEST_F(SearchDemo, AResultOpensItsPageFromSearchAndBackFindsTheResultsAsTheyWere
     EXPECT_EQ(search().input_txt->field().text(), "harbour");
 }
 
+TEST_F(SearchDemo, LeavingTheScreenWhileTheKeywordIsTypedClosesTheNativeField) {
+    openSearchAndWait();
+    tapPart(*search().form_mc);
+    auto& keyboard = dynamic_cast<platform::TextInputHeadless&>(search().input_txt->field());
+    ASSERT_TRUE(keyboard.visible());
+    keyboard.type("harb");
+    controller().backClick();
+    settle();
+    ASSERT_EQ(controller().hscroll(), PageId::HOME);
+    EXPECT_FALSE(keyboard.visible()) << "no field floats over Home";
+    EXPECT_FALSE(search().input_txt->visible());
+    EXPECT_EQ(search().fake_txt->text(), "harb");
+}
+
+struct PressCase {
+    const char* name;
+    // Where the press lands: between the mode bar and the form, or in the list area.
+    bool inListArea;
+    bool dragsTheList;
+};
+
+TEST_F(SearchDemo, OnlyAPressInTheListAreaDragsTheListOrOpensACard) {
+    openSearchAndWait();
+    typeKeyword("harbour");
+    submit();
+    ASSERT_FALSE(search().cards().empty());
+    const platform::Rect bar = search().ttabs_mc->getBounds(host.stage());
+    const platform::Rect form = search().form_mc->getBounds(host.stage());
+    const double gapY = (bar.y + bar.height + form.y) / 2;
+    ASSERT_LT(gapY, search().listTop());
+    const double listY = (search().listTop() + search().listBottom()) / 2;
+    const PressCase presses[] = {{"above the list area", false, false},
+                                 {"in the list area", true, true}};
+    for (const PressCase& press : presses) {
+        SCOPED_TRACE(press.name);
+        const double y = press.inListArea ? listY : gapY;
+        search().points_mc->setY(-120);
+        host.advance(50);
+        host.pointerDown(320, y);
+        for (int step = 1; step <= 5; ++step) {
+            host.advance(16);
+            host.pointerMove(320, y + 12 * step);
+        }
+        EXPECT_EQ(search().points_mc->y() != -120, press.dragsTheList);
+        host.pointerUp(320, y + 60);
+        host.advance(800);
+    }
+    // The first card scrolled up under the bars, where the mask hides it: a tap there is no tap
+    // on the card.
+    search().points_mc->setY(-(gapY + 80));
+    host.advance(50);
+    host.click(320, gapY);
+    host.advance(800);
+    EXPECT_EQ(controller().hscroll(), PageId::SEARCH);
+}
+
 TEST_F(SearchDemo, ASearchUnderDropEndsItsLoadingAndTheSameSearchCanBeSentAgain) {
     openSearchAndWait();
     inject(R"({"route":"search-data/keyword-src","kind":"drop","count":1})");

@@ -87,6 +87,15 @@ protected:
         settle();
         ASSERT_EQ(controller().hscroll(), PageId::HOME);
     }
+    // An arrival that the featured exhibit greets; closing it brings that announcement.
+    void arriveAndCloseTheFeaturedExhibit(int announcement) {
+        arrive();
+        host.advance(1000);
+        ASSERT_TRUE(featuredShown());
+        featured().hideMe();
+        host.advance(500);
+        ASSERT_EQ(window(), announcement);
+    }
     // Leaves Home for the account page without logging out.
     void visitAccountPage() {
         controller().goRegistration(LogOut::No, Direction::Back);
@@ -150,8 +159,7 @@ struct PopupCase {
     const char* name;
     User user;
     Day day;
-    // A failing featured exhibit fails at every arrival; the second arrival (after a visit to
-    // the account page) is the one looked at.
+    // A failing featured exhibit hands the arrival on to the rules after it once it answered.
     Answer featuredAnswer;
     bool featuredShown;
     bool selectedShown;
@@ -172,9 +180,9 @@ const PopupCase kPopups[] = {
      false, ArthuntMultiwindows::INTRO},
     {"guest on a Sunday, featured failing", User::Guest, Day::Sunday, Answer::Failing, false, false,
      ArthuntMultiwindows::NEED_TO_LOGIN},
-    // Nothing applies: no selected-for-you for a guest and no announcement without a pop-up.
+    // No selected-for-you for a guest: the announcement step runs all the same.
     {"guest, featured failing", User::Guest, Day::Weekday, Answer::Failing, false, false,
-     kNoWindow},
+     ArthuntMultiwindows::NEED_TO_LOGIN},
 };
 
 TEST_F(ShellArrival, AtMostOnePopupGreetsTheArrivalThenTheArtHuntAnnouncement) {
@@ -186,33 +194,87 @@ TEST_F(ShellArrival, AtMostOnePopupGreetsTheArrivalThenTheArtHuntAnnouncement) {
         answerFeatured(row.featuredAnswer);
         startOnAccountPage(row.user);
         arrive();
-        if (row.featuredAnswer == Answer::Failing) {
-            host.advance(1000);
-            EXPECT_FALSE(selectedShown()) << "the first arrival waits for the answer";
-            EXPECT_EQ(window(), kNoWindow);
-            visitAccountPage();
-            arrive();
-        }
-        host.advance(500);
+        EXPECT_FALSE(selectedShown()) << "the arrival waits for the featured answer";
+        EXPECT_EQ(window(), kNoWindow);
+        host.advance(1000);
         EXPECT_EQ(featuredShown(), row.featuredShown);
         EXPECT_EQ(selectedShown(), row.selectedShown);
         EXPECT_EQ(requestsTo("/v2/home/popup"), row.selectedShown ? 1u : 0u);
+        EXPECT_EQ(requestsTo("/arthunt/"), row.featuredShown || row.selectedShown ? 0u : 1u)
+            << "the game is asked for once the pop-up closed, or at once without one";
 
         if (featuredShown()) featured().hideMe();
         if (selectedShown()) selected().hideMe();
         host.advance(500);
         EXPECT_EQ(window(), row.window);
+        EXPECT_TRUE(controller().homePage()->gameButtonEnabled());
+    }
+}
+
+TEST_F(ShellArrival, AFeaturedAnswerThatFailsOverAnotherPageLeavesTheRulesToTheNextArrival) {
+    answerFeatured(Answer::Failing);
+    startOnAccountPage(User::Guest);
+    arrive();
+    show(PageId::GALLERIES);
+    host.advance(1000);
+    EXPECT_EQ(requestsTo("/arthunt/"), 0u);
+    EXPECT_EQ(window(), kNoWindow);
+
+    arrive();
+    host.advance(800);
+    EXPECT_EQ(requestsTo("/v2/featured-exhibit"), 2u) << "the next arrival asks again";
+    EXPECT_EQ(window(), ArthuntMultiwindows::NEED_TO_LOGIN) << "and goes on without waiting";
+}
+
+enum class Between { Nothing, SignIn, LogOut };
+
+struct ReturnCase {
+    const char* name;
+    User user;
+    Between between;
+    bool featuredAgain;
+    // The window once the featured exhibit, if shown, was closed.
+    int window;
+};
+
+// The first arrival's featured exhibit and announcement were seen; the user then visits the
+// account page and comes back.
+const ReturnCase kReturns[] = {
+    {"a guest who declines", User::Guest, Between::Nothing, false, kNoWindow},
+    {"a guest who signs in", User::Guest, Between::SignIn, true, ArthuntMultiwindows::INTRO},
+    {"a user who logs out", User::SignedIn, Between::LogOut, true,
+     ArthuntMultiwindows::NEED_TO_LOGIN},
+};
+
+TEST_F(ShellArrival, OnlyAChangeOfLoginShowsTheArrivalAgain) {
+    for (const ReturnCase& row : kReturns) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        pinDay(Day::Sunday);  // no selected-for-you to tell apart
+        startOnAccountPage(row.user);
+        ASSERT_NO_FATAL_FAILURE(arriveAndCloseTheFeaturedExhibit(
+            row.user == User::Guest ? ArthuntMultiwindows::NEED_TO_LOGIN
+                                    : ArthuntMultiwindows::INTRO));
+        controller().arthuntWindows()->closeWindows();
+
+        controller().goRegistration(row.between == Between::LogOut ? LogOut::Yes : LogOut::No,
+                                    Direction::Back);
+        settle();
+        if (row.between == Between::SignIn) IndexLX::TOKEN = "abc";
+        arrive();
+        host.advance(1000);
+        EXPECT_EQ(featuredShown(), row.featuredAgain);
+        if (featuredShown()) featured().hideMe();
+        host.advance(500);
+        EXPECT_EQ(window(), row.window);
+        EXPECT_TRUE(controller().homePage()->gameButtonEnabled()) << "Home's ART HUNT works";
     }
 }
 
 TEST_F(ShellArrival, SuccessiveArrivalsOfOneLoginShowEachPopupOnce) {
     startOnAccountPage(User::SignedIn);
-    arrive();
-    host.advance(200);
-    ASSERT_TRUE(featuredShown());
-    featured().hideMe();
-    host.advance(500);
-    ASSERT_EQ(window(), ArthuntMultiwindows::INTRO);
+    ASSERT_NO_FATAL_FAILURE(arriveAndCloseTheFeaturedExhibit(ArthuntMultiwindows::INTRO));
     controller().arthuntWindows()->closeWindows();
 
     struct Arrival {
@@ -279,6 +341,24 @@ TEST_F(ShellArrival, ClosingPopupsForAnotherPageDoesNotRestartTheChain) {
     host.advance(1000);
     EXPECT_EQ(requestsTo("/arthunt/"), 0u);
     EXPECT_EQ(window(), kNoWindow);
+}
+
+TEST_F(ShellArrival, ClosingPopupsKeepsAnAppliedGameSoTheArtHuntScreenStillAnswers) {
+    pinDay(Day::Sunday);
+    startOnAccountPage(User::SignedIn);
+    ASSERT_NO_FATAL_FAILURE(arriveAndCloseTheFeaturedExhibit(ArthuntMultiwindows::INTRO));
+    controller().closePossiblePopups();
+    EXPECT_EQ(window(), kNoWindow);
+    EXPECT_TRUE(arthunt().hasGame());
+    ASSERT_TRUE(arthunt().tabs_mc);
+    EXPECT_TRUE(arthunt().tabs_mc->touchable()) << "its tabs take taps";
+
+    show(PageId::MAP);
+    arrive();
+    host.advance(1000);
+    EXPECT_EQ(window(), kNoWindow) << "announced once";
+    EXPECT_TRUE(controller().homePage()->gameButtonEnabled());
+    EXPECT_EQ(requestsTo("/arthunt/"), 1u);
 }
 
 enum class Leave { BeforeTheGameAnswer, WhileTheWindowWaits };

@@ -47,6 +47,17 @@ TEST(Script, ReadsStepsInOrderWithTheirLinesAndSkipsCommentsAndBlanks) {
     EXPECT_EQ(script->steps[3].reference, "references/home.png");
 }
 
+TEST(Script, ALinkStepCarriesItsLinkAsWritten) {
+    std::string error;
+    auto script =
+        Script::parse("wait 10\nlink easelry://type=shareMap&id=10\n", "x.journey", error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->steps.size(), 2u);
+    EXPECT_EQ(script->steps[1].kind, Kind::Link);
+    EXPECT_EQ(script->steps[1].text, "easelry://type=shareMap&id=10");
+    EXPECT_FALSE(script->openLink) << "not the start link";
+}
+
 TEST(Script, AStoredFileStepTakesItsPathThenTheTextWithItsBlanks) {
     std::string error;
     auto script = Script::parse("expect-stored calendar/e-1.ics SUMMARY:LIGHT  AND MATTER\n",
@@ -120,6 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"NegativeTime", "wait -5", "wait needs numbers of 0 or more"},
         BadLine{"MissingText", "expect-text", "expect-text needs a text"},
         BadLine{"WaitForNothing", "wait-for", "wait-for needs a text"},
+        BadLine{"LinkToNothing", "link", "link needs a text"},
         BadLine{"RelaunchTakesNothing", "relaunch now", "relaunch takes nothing after it"},
         BadLine{"SnapshotTakesTwoWords", "snapshot a.png b.png c.png",
                 "snapshot takes a file and at most a reference picture"},
