@@ -248,10 +248,24 @@ TEST_F(MapLXDemoTest, AReloadAfterAMoveRebuildsTheRowsAtTheTopOfTheList) {
         runUntil([&] { return !page->images().empty() && page->images().front().mc != before; }));
     EXPECT_EQ(page->images().size(), 8u);
     EXPECT_EQ(page->points_mc->y(), 0) << "the list jumps back to its top";
-    // The place without coords never gets a marker, so to the marker check it is new each time:
-    // the new answer is kept and its distances shown.
-    EXPECT_NE(page->images().front().data.distance, firstDistance);
-    EXPECT_EQ(platform::Services::dialogs()->alerts().size(), 1u);
+    // The same places, the one without coords included: nothing is new, so the rows come from
+    // the answer kept before, and no alert says otherwise.
+    EXPECT_EQ(page->images().front().data.distance, firstDistance);
+    EXPECT_TRUE(platform::Services::dialogs()->alerts().empty());
+}
+
+TEST_F(MapLXDemoTest, RowTitlesAreUpperCasedInEveryScript) {
+    inject(R"({"route":"map/tabs/tab","kind":"body","count":1,"body":{"code":200,"data":[
+        {"id":1,"title":"Café Żółw","address":"Plac","distance":"0.1","image":""},
+        {"id":2,"title":"Straße der Möwen","address":"Kai","distance":"0.2","image":""},
+        {"id":3,"title":"Οδός Γλάρων","address":"Λιμάνι","distance":"0.3","image":""}]}})");
+    open();
+    fix();
+    ASSERT_TRUE(runUntil([&] { return page->images().size() == 3; }));
+    std::vector<std::string> titles;
+    for (const auto& row : page->images())
+        titles.push_back(row.data.title);
+    EXPECT_EQ(titles, (std::vector<std::string>{"CAFÉ ŻÓŁW", "STRASSE DER MÖWEN", "ΟΔΌΣ ΓΛΆΡΩΝ"}));
 }
 
 // The page as a user sees it, with the drawn map and its tiles: a picture in the build folder.
