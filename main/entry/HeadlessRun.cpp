@@ -20,7 +20,7 @@
 #include "platform/device/Services.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/ScriptRunner.h"
-#include "platform/storage/FileCredentialStore.h"
+#include "platform/storage/CredentialStore.h"
 #include "platform/storage/LocalStore.h"
 #include "platform/time/FrameLoop.h"
 
@@ -145,11 +145,13 @@ int HeadlessRun::snapshot(const CommandLine& options, const platform::DeviceSett
 int HeadlessRun::script(const CommandLine& options, const platform::DeviceSettings& device,
                         const platform::Script& script, int argc, char** argv) {
     HeadlessApp app(device);
-    // As on the desktop: sharing copies to the clipboard and says so in a notice; a login is
-    // kept in the app storage's credentials file, so a later launch finds it.
+    // As on the desktop: sharing copies to the clipboard and says so in a notice; a log-in's
+    // password goes to the Secret Service when one answers on the session bus. Without one (a
+    // journey has none) the app storage's credentials file takes no password, so a `relaunch`
+    // finds the e-mail of the log-in but not its password.
     platform::Services::setShareSheet(std::make_shared<platform::DesktopShareSheet>(
         app.host.clipboardWriter(), app.host.noticeHook()));
-    platform::Services::setCredentials(std::make_shared<platform::FileCredentialStore>());
+    platform::Services::setCredentials(platform::CredentialStore::openDesktop());
     app.start();
     platform::ScriptHooks hooks;
     hooks.isPage = [&app](const std::string& wanted, std::string& shown) {
