@@ -25,6 +25,7 @@
 #include "platform/net/HttpClient.h"
 #include "tests/main/SharedDemoServer.h"
 #include "tests/main/ToolkitWidgetsFixture.h"
+#include "tests/support/ImageCompare.h"
 #include "ui/ImagesLoader.h"
 
 namespace {
@@ -268,7 +269,7 @@ TEST_F(MapLXDemoTest, RowTitlesAreUpperCasedInEveryScript) {
     EXPECT_EQ(titles, (std::vector<std::string>{"CAFÉ ŻÓŁW", "STRASSE DER MÖWEN", "ΟΔΌΣ ΓΛΆΡΩΝ"}));
 }
 
-// The page as a user sees it, with the drawn map and its tiles: a picture in the build folder.
+// The page as a user sees it, with the drawn map and its tiles, held against its reference.
 TEST_F(MapLXDemoTest, SnapshotOfTheNearMeMap) {
     auto drawn = std::make_shared<platform::MapViewDesktop>(host->stagePointer());
     drawn->setUserPosition(platform::GeoPosition{HOME_LAT, HOME_LNG});
@@ -282,7 +283,8 @@ TEST_F(MapLXDemoTest, SnapshotOfTheNearMeMap) {
         return !drawn->tilesLoading();
     }));
     host->advance(500);
-    EXPECT_TRUE(host->snapshot(std::string(EASELRY_BINARY_DIR) + "/map-near-me.png"));
+    EXPECT_TRUE(testsupport::matchesReferencePng(
+        host->frame().surface(), EASELRY_SOURCE_DIR "/tests/main/references/map-near-me.png"));
 }
 
 }  // namespace
