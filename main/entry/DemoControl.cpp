@@ -1,6 +1,9 @@
 #include "main/entry/DemoControl.h"
 
 #include <chrono>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpCompleteEvent.h"
@@ -48,6 +51,13 @@ std::string call(platform::HttpClient& client, const std::string& url, const std
     return problem;
 }
 
+// The arrival's windows stay away: the featured exhibit fails, and so does the game info that
+// the art hunt's announcement needs (the selected-for-you window is the day's to keep away).
+const char* const kQuietArrival[] = {
+    R"({"route":"home/featured-exhibit","kind":"status","status":500})",
+    R"({"route":"arthunt-data/info-src","kind":"status","status":500})",
+};
+
 }  // namespace
 
 std::string sendDemoControls(const std::string& server,
@@ -56,11 +66,20 @@ std::string sendDemoControls(const std::string& server,
     if (server.empty()) return "reset and inject need --server";
     platform::HttpClient client;
     for (const auto& control : controls) {
-        const std::string url = origin(server) + "/__demo/" + control.route;
-        const std::string problem = call(client, url, control.body.empty() ? "{}" : control.body);
-        if (!problem.empty()) {
-            return "line " + std::to_string(control.line) + ": " + control.route + " at " + url +
-                   ": " + problem;
+        std::vector<std::pair<std::string, std::string>> calls;
+        if (control.route == "quiet-arrival") {
+            for (const char* fault : kQuietArrival)
+                calls.emplace_back("inject", fault);
+        } else {
+            calls.emplace_back(control.route, control.body.empty() ? "{}" : control.body);
+        }
+        for (const auto& [route, body] : calls) {
+            const std::string url = origin(server) + "/__demo/" + route;
+            const std::string problem = call(client, url, body);
+            if (!problem.empty()) {
+                return "line " + std::to_string(control.line) + ": " + control.route + " at " +
+                       url + ": " + problem;
+            }
         }
     }
     return {};

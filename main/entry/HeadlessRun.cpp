@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "main/entry/AppStart.h"
 #include "main/entry/PageNames.h"
@@ -14,6 +17,7 @@
 #include "main/lx/MainLX.h"
 #include "platform/core/Log.h"
 #include "platform/device/Application.h"
+#include "platform/device/DesktopDeviceCalendar.h"
 #include "platform/device/DesktopShareSheet.h"
 #include "platform/device/HeadlessServices.h"
 #include "platform/device/MapViewDesktop.h"
@@ -100,6 +104,38 @@ bool isPage(const IndexLX& document, const std::string& wanted, std::string& sho
     return number && controller && *number == page && !controller->hscrolling();
 }
 
+// A journey's log-in, made of the taps and typing a user makes: the top bar's menu when the
+// account page is not on screen, the registration form's log-in link on a first visit, then the
+// e-mail, the password and the form's LOG IN. It ends as the form is sent: what the answer
+// brings is the journey's to wait for.
+std::optional<std::string> logInThroughForms(platform::ScriptRunner& runner,
+                                             const IndexLX& document, const std::string& email,
+                                             const std::string& password) {
+    auto act = [&runner](std::initializer_list<std::string> lines) -> std::optional<std::string> {
+        for (const auto& line : lines)
+            if (auto problem = runner.act(line)) return problem;
+        return std::nullopt;
+    };
+    std::string shown;
+    if (!isPage(document, "register", shown)) {
+        if (auto problem = act({"tap 590 48", "wait-for 1000 LOG IN"})) {
+            if (runner.shows("LOG OUT")) return "a user is signed in already";
+            return problem;
+        }
+        if (auto problem = act({"wait 800", "tap-text LOG IN", "wait 1200"})) return problem;
+        if (!isPage(document, "register", shown))
+            return "the menu's LOG IN left the page on screen at " + shown;
+    }
+    const std::string loginForm = "FORGOT PASSWORD?";
+    if (!runner.shows(loginForm)) {
+        if (auto problem = act({"tap-text LOG IN", "wait 700"})) return problem;
+        if (!runner.shows(loginForm)) return "the account page shows no log-in form";
+    }
+    // The e-mail field, then the password field.
+    return act({"tap 320 490", "type " + email, "tap 320 590", "type " + password,
+                "tap-text LOG IN"});
+}
+
 // Quits as a phone app is quit (sent to the background, its stores written) and starts the
 // program again in place with the same arguments, at the next step.
 void relaunch(HeadlessApp& app, int argc, char** argv, std::size_t step) {
@@ -148,16 +184,22 @@ int HeadlessRun::script(const CommandLine& options, const platform::DeviceSettin
     // As on the desktop: sharing copies to the clipboard and says so in a notice; a log-in's
     // password goes to the Secret Service when one answers on the session bus. Without one (a
     // journey has none) the app storage's credentials file takes no password, so a `relaunch`
-    // finds the e-mail of the log-in but not its password.
+    // finds the e-mail of the log-in but not its password. A calendar entry is written as a
+    // file into the app storage, where a script can read it.
     platform::Services::setShareSheet(std::make_shared<platform::DesktopShareSheet>(
         app.host.clipboardWriter(), app.host.noticeHook()));
     platform::Services::setCredentials(platform::CredentialStore::openDesktop());
+    platform::Services::setCalendar(std::make_shared<platform::DesktopDeviceCalendar>());
     app.start();
     platform::ScriptHooks hooks;
     hooks.isPage = [&app](const std::string& wanted, std::string& shown) {
         return isPage(*app.document, wanted, shown);
     };
     hooks.relaunch = [&app, argc, argv](std::size_t step) { relaunch(app, argc, argv, step); };
+    hooks.logIn = [&app](platform::ScriptRunner& runner, const std::string& email,
+                         const std::string& password) {
+        return logInThroughForms(runner, *app.document, email, password);
+    };
     platform::ScriptRunner runner(app.host, app.services, script, std::move(hooks));
     return runner.run(static_cast<std::size_t>(options.resumeStep));
 }

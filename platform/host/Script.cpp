@@ -12,7 +12,7 @@ namespace {
 using Kind = ScriptStep::Kind;
 
 // What a step's arguments are: a fixed count of numbers, a text after them, or both.
-enum class Shape { None, Numbers, Text, OptionalNumberText, Snapshot };
+enum class Shape { None, Numbers, Text, OptionalNumberText, Snapshot, FileText, LogIn };
 
 struct StepForm {
     Kind kind;
@@ -33,9 +33,11 @@ const std::map<std::string, StepForm>& stepForms() {
         {"expect-text", {Kind::ExpectText, Shape::Text}},
         {"expect-no-text", {Kind::ExpectNoText, Shape::Text}},
         {"expect-page", {Kind::ExpectPage, Shape::Text}},
+        {"expect-stored", {Kind::ExpectStored, Shape::FileText}},
         {"snapshot", {Kind::Snapshot, Shape::Snapshot}},
         {"photo", {Kind::Photo, Shape::Text}},
         {"relaunch", {Kind::Relaunch, Shape::None}},
+        {"log-in", {Kind::LogIn, Shape::LogIn}},
     };
     return forms;
 }
@@ -91,6 +93,23 @@ std::string readArguments(const StepForm& form, const std::string& rest, ScriptS
             step.reference = reference;
             if (file.empty()) return "needs a file";
             return extra.empty() ? "" : "takes a file and at most a reference picture";
+        }
+        case Shape::FileText: {
+            auto [file, text] = firstWord(rest);
+            const std::filesystem::path path(file);
+            step.file = file;
+            step.text = text;
+            if (file.empty() || text.empty()) return "needs a file and a text";
+            for (const auto& part : path)
+                if (part == "..") return "needs a file inside the app storage";
+            return path.is_relative() ? "" : "needs a file inside the app storage";
+        }
+        case Shape::LogIn: {
+            // The password is the rest of the line, so it may hold blanks.
+            auto [email, password] = firstWord(rest);
+            step.text = email;
+            step.password = password;
+            return password.empty() ? "needs an e-mail and a password" : "";
         }
         case Shape::Numbers: {
             std::istringstream words(rest);
@@ -151,11 +170,12 @@ std::optional<Script> Script::parse(const std::string& text, const std::filesyst
             script.today = day;
             continue;
         }
-        if (verb == "open" || verb == "position" || verb == "reset" || verb == "inject") {
+        if (verb == "open" || verb == "position" || verb == "reset" || verb == "inject" ||
+            verb == "quiet-arrival") {
             if (!script.steps.empty()) return fail(verb + " belongs before the first step");
-            if (verb == "reset") {
-                if (!rest.empty()) return fail("reset takes nothing after it");
-                script.controls.push_back({"reset", "", number});
+            if (verb == "reset" || verb == "quiet-arrival") {
+                if (!rest.empty()) return fail(verb + " takes nothing after it");
+                script.controls.push_back({verb, "", number});
             } else if (rest.empty()) {
                 return fail(verb + " needs a value");
             } else if (verb == "inject") {

@@ -21,9 +21,11 @@ struct ScriptStep {
         ExpectText,
         ExpectNoText,
         ExpectPage,
+        ExpectStored,
         Snapshot,
         Photo,
         Relaunch,
+        LogIn,
     };
 
     Kind kind = Kind::Wait;
@@ -36,14 +38,19 @@ struct ScriptStep {
     std::string text;
     // For a snapshot: the reference picture it must match (empty for none).
     std::string reference;
+    // For expect-stored: the file, relative to the app's storage folder.
+    std::string file;
+    // For a log-in (text holds the e-mail).
+    std::string password;
 };
 
 // A script of a run: what the server and the device are set to, then the steps, one a line.
-// `#` starts a comment line. Setting lines (open, position, today, reset, inject) come before
-// the first step.
+// `#` starts a comment line. Setting lines (open, position, today, reset, inject,
+// quiet-arrival) come before the first step.
 struct Script {
     struct Control {
-        // "reset" or "inject" (body: the fault as JSON).
+        // "reset", "inject" (body: the fault as JSON) or "quiet-arrival" (the faults that keep
+        // the arrival's windows away, which the app's side knows).
         std::string route;
         std::string body;
         int line = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -13,6 +14,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/pixels/WorkerPool.h"
 #include "platform/render/PictureCompare.h"
+#include "platform/storage/AppStorage.h"
 
 namespace platform {
 
@@ -97,7 +99,7 @@ ScriptRunner::ScriptRunner(HeadlessHost& host, HeadlessServices& services, const
 
 int ScriptRunner::run(std::size_t first) {
     for (std::size_t index = first; index < script_.steps.size(); ++index) {
-        if (auto problem = perform(index)) {
+        if (auto problem = perform(script_.steps[index], index)) {
             report(script_.steps[index], *problem);
             return 1;
         }
@@ -184,8 +186,18 @@ std::optional<VisibleText> ScriptRunner::findText(const std::string& text) {
     return std::nullopt;
 }
 
-std::optional<std::string> ScriptRunner::perform(std::size_t index) {
-    const ScriptStep& step = script_.steps[index];
+std::optional<std::string> ScriptRunner::act(const std::string& line) {
+    std::string error;
+    const auto script = Script::parse(line, "step", error);
+    if (!script) return error;
+    if (script->steps.size() != 1 || script->steps[0].kind == Kind::Relaunch)
+        return "\"" + line + "\" is not one step that can be made part of another";
+    if (auto problem = perform(script->steps[0], script_.steps.size()))
+        return line + ": " + *problem;
+    return std::nullopt;
+}
+
+std::optional<std::string> ScriptRunner::perform(const ScriptStep& step, std::size_t index) {
     const auto& n = step.numbers;
     switch (step.kind) {
         case Kind::Wait:
@@ -226,6 +238,8 @@ std::optional<std::string> ScriptRunner::perform(std::size_t index) {
             if (hooks_.isPage(step.text, shown)) return std::nullopt;
             return "the page on screen is " + shown;
         }
+        case Kind::ExpectStored:
+            return expectStored(step);
         case Kind::Snapshot:
             return snapshot(step);
         case Kind::Photo: {
@@ -237,6 +251,9 @@ std::optional<std::string> ScriptRunner::perform(std::size_t index) {
         case Kind::Relaunch:
             if (hooks_.relaunch) hooks_.relaunch(index + 1);
             return "the program could not start again";
+        case Kind::LogIn:
+            if (!hooks_.logIn) return "this program has no log-in";
+            return hooks_.logIn(*this, step.text, step.password);
     }
     return std::nullopt;
 }
@@ -336,6 +353,16 @@ std::optional<std::string> ScriptRunner::key(const std::string& name) {
     }
     passTime(HeadlessHost::FRAME_MS);
     return std::nullopt;
+}
+
+std::optional<std::string> ScriptRunner::expectStored(const ScriptStep& step) {
+    const std::filesystem::path path = AppStorage::directory() / step.file;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return "the app storage holds no " + step.file;
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (text.str().find(step.text) != std::string::npos) return std::nullopt;
+    return step.file + " does not contain \"" + step.text + "\"; it holds:\n" + text.str();
 }
 
 std::optional<std::string> ScriptRunner::snapshot(const ScriptStep& step) {

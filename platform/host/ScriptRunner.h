@@ -13,6 +13,8 @@
 
 namespace platform {
 
+class ScriptRunner;
+
 // What a run needs from the app above the runtime.
 struct ScriptHooks {
     // Whether the page a step names (a name or a number) is on screen; shown says which is.
@@ -20,6 +22,10 @@ struct ScriptHooks {
     // Quits and starts again on the same storage, going on at the step; returns only when that
     // could not be done.
     std::function<void(std::size_t nextStep)> relaunch;
+    // Logs in through the app's own forms with the runner's steps; answers a problem, or nothing.
+    std::function<std::optional<std::string>(ScriptRunner& runner, const std::string& email,
+                                             const std::string& password)>
+        logIn;
 };
 
 // Carries out a script's steps on the headless host as a user would: taps, drags and typing,
@@ -41,14 +47,22 @@ public:
     // Moves time by ms, frame by frame, until `until` holds; answers whether it held.
     bool passTime(double ms, const std::function<bool()>& until = {});
 
+    // Carries out one step written as a script line (not a relaunch), for a step that the app
+    // makes of others; answers a problem, or nothing when it passed.
+    std::optional<std::string> act(const std::string& line);
+    // Whether a visible text shows text now.
+    bool shows(const std::string& text) { return findText(text).has_value(); }
+
 private:
-    // Answers a problem, or nothing when the step passed.
-    std::optional<std::string> perform(std::size_t index);
+    // Answers a problem, or nothing when the step passed; index is where the script goes on.
+    std::optional<std::string> perform(const ScriptStep& step, std::size_t index);
     std::optional<std::string> tap(double x, double y);
     std::optional<std::string> tapText(const std::string& text);
     std::optional<std::string> drag(Point from, Point to, double durationMs, int moves);
     std::optional<std::string> key(const std::string& name);
     std::optional<std::string> snapshot(const ScriptStep& step);
+    // The app storage's file holds the step's text.
+    std::optional<std::string> expectStored(const ScriptStep& step);
     std::optional<VisibleText> findText(const std::string& text);
     bool dialogUp() const;
     // Hands a waiting photo to a camera or picker that was opened since the last frame.

@@ -47,6 +47,47 @@ TEST(Script, ReadsStepsInOrderWithTheirLinesAndSkipsCommentsAndBlanks) {
     EXPECT_EQ(script->steps[3].reference, "references/home.png");
 }
 
+TEST(Script, AStoredFileStepTakesItsPathThenTheTextWithItsBlanks) {
+    std::string error;
+    auto script = Script::parse("expect-stored calendar/e-1.ics SUMMARY:LIGHT  AND MATTER\n",
+                                "x.journey", error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->steps.size(), 1u);
+    EXPECT_EQ(script->steps[0].kind, Kind::ExpectStored);
+    EXPECT_EQ(script->steps[0].file, "calendar/e-1.ics");
+    EXPECT_EQ(script->steps[0].text, "SUMMARY:LIGHT  AND MATTER");
+}
+
+// The quiet arrival is a control of its own in the place written: after a reset, which clears
+// the faults, it still holds.
+TEST(Script, QuietArrivalKeepsItsPlaceAmongTheControls) {
+    std::string error;
+    auto script = Script::parse(
+        "reset\n"
+        "quiet-arrival\n"
+        "inject {\"route\":\"about\",\"kind\":\"drop\"}\n"
+        "wait 10\n",
+        "x.journey", error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->controls.size(), 3u);
+    EXPECT_EQ(script->controls[0].route, "reset");
+    EXPECT_EQ(script->controls[1].route, "quiet-arrival");
+    EXPECT_EQ(script->controls[1].line, 2);
+    EXPECT_EQ(script->controls[2].route, "inject");
+    EXPECT_FALSE(Script::parse("quiet-arrival now\n", "x.journey", error));
+    EXPECT_EQ(error, "x.journey:1: quiet-arrival takes nothing after it");
+}
+
+TEST(Script, LogInTakesAnEmailAndThePasswordAsTheRestOfTheLine) {
+    std::string error;
+    auto script = Script::parse("log-in ann@example.org  two words \n", "x.journey", error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->steps.size(), 1u);
+    EXPECT_EQ(script->steps[0].kind, Kind::LogIn);
+    EXPECT_EQ(script->steps[0].text, "ann@example.org");
+    EXPECT_EQ(script->steps[0].password, "two words");
+}
+
 TEST(ScriptToday, ADateThatIsNotYearMonthDayIsRefused) {
     for (const char* text :
          {"today 28.12.2026", "today 2026-13-01", "today 2026-12-28 noon", "today"}) {
@@ -83,7 +124,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"SnapshotTakesTwoWords", "snapshot a.png b.png c.png",
                 "snapshot takes a file and at most a reference picture"},
         BadLine{"SettingAfterAStep", "reset", "reset belongs before the first step"},
-        BadLine{"TodayAfterAStep", "today 2026-12-28", "today belongs before the first step"}),
+        BadLine{"TodayAfterAStep", "today 2026-12-28", "today belongs before the first step"},
+        BadLine{"StoredFileWithoutText", "expect-stored calendar/a.ics",
+                "expect-stored needs a file and a text"},
+        BadLine{"StoredFileAboveTheStorage", "expect-stored ../secrets UID:1",
+                "expect-stored needs a file inside the app storage"},
+        BadLine{"StoredFileAtAnAbsolutePath", "expect-stored /etc/passwd root",
+                "expect-stored needs a file inside the app storage"},
+        BadLine{"LogInWithoutPassword", "log-in ann@example.org",
+                "log-in needs an e-mail and a password"},
+        BadLine{"LogInWithNothing", "log-in", "log-in needs an e-mail and a password"},
+        BadLine{"QuietArrivalAfterAStep", "quiet-arrival",
+                "quiet-arrival belongs before the first step"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
