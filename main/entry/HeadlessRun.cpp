@@ -25,7 +25,7 @@
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/ScriptRunner.h"
 #include "platform/host/TestServerControl.h"
-#include "platform/storage/FileCredentialStore.h"
+#include "platform/storage/CredentialStore.h"
 #include "platform/storage/LocalStore.h"
 #include "platform/storage/SqliteWorker.h"
 #include "platform/time/FrameLoop.h"
@@ -185,12 +185,14 @@ int HeadlessRun::snapshot(const CommandLine& options, const platform::DeviceSett
 int HeadlessRun::script(const CommandLine& options, const platform::DeviceSettings& device,
                         const platform::Script& script, int argc, char** argv) {
     HeadlessApp app(device);
-    // As on the desktop: sharing copies to the clipboard and says so in a notice; a login is
-    // kept in the app storage's credentials file, so a later launch finds it; a calendar entry
-    // is written as a file into the app storage, where a script can read it.
+    // As on the desktop: sharing copies to the clipboard and says so in a notice; a log-in's
+    // password goes to the Secret Service when one answers on the session bus. Without one (a
+    // journey has none) the app storage's credentials file takes no password, so a `relaunch`
+    // finds the e-mail of the log-in but not its password. A calendar entry is written as a
+    // file into the app storage, where a script can read it.
     platform::Services::setShareSheet(std::make_shared<platform::DesktopShareSheet>(
         app.host.clipboardWriter(), app.host.noticeHook()));
-    platform::Services::setCredentials(std::make_shared<platform::FileCredentialStore>());
+    platform::Services::setCredentials(platform::CredentialStore::openDesktop());
     platform::Services::setCalendar(std::make_shared<platform::DesktopDeviceCalendar>());
     app.start();
     platform::ScriptHooks hooks;

@@ -130,6 +130,8 @@ void GalleriesMap::buildMap() {
             registerIcons();
         }
         listenToView();
+        // The category list runs here too, and its alert offers "Go to map" over other pages.
+        listenToDialogs();
         applyTileSource();
         if (!_hidden && !map->exists()) {
             if (mpreloader_mc) mpreloader_mc->setVisible(true);

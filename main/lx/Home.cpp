@@ -6,6 +6,7 @@
 #include "main/lx/HomePopup.h"
 #include "main/lx/ImageTitleMulti.h"
 #include "main/lx/IndexLX.h"
+#include "main/lx/MapLX.h"
 #include "platform/data/XmlDocument.h"
 #include "platform/design/DesignChild.h"
 #include "platform/display/TextField.h"
@@ -21,6 +22,7 @@ namespace {
 constexpr const char* TOKEN_PLACEHOLDER = "[token]";
 constexpr const char* BUTTON_NAMES[] = {"btn0", "btn1", "btn2", "btn3", "btn4", "btn5", "btn12"};
 constexpr const char* MAP_MARKS[] = {"nomap_mc", "mapLoading_mc", "mapIcon_mc"};
+constexpr double NO_MAP_ALPHA = 0.8;
 
 // A part the design may lack: the designed one, or an empty one added to the page.
 template <typename T>
@@ -76,6 +78,14 @@ void Home::onDesignBuilt() {
     if (slider_mc) {
         slider_mc->setVisible(false);
         points_mc->addChild(slider_mc);
+    }
+    noMapButton_.reset();
+    if (MapLX::NO_MAP) {
+        noMapButton_ = platform::findChild(*panel_mc, "btn5");
+        if (noMapButton_) {
+            noMapButton_->setAlpha(NO_MAP_ALPHA);
+            noMapButton_->setTouchable(false);
+        }
     }
     panel_mc->setVisible(false);
     points_mc->addChild(panel_mc);

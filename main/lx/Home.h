@@ -112,7 +112,7 @@ protected:
     // The pressed control's look restored and the page base's release, without a report.
     void superMUp(platform::PointerEvent* event);
     // The control under the pointer: the first visible entry of buttons whose shape is under
-    // it, then a slider side zone.
+    // it (panel button 5 never while the map is off), then a slider side zone.
     virtual std::shared_ptr<platform::DisplayObject> findButton();
     // The pointer's stage position at the last press, move or release the page saw.
     platform::Point pointerOnStage() const;
@@ -153,6 +153,8 @@ protected:
     std::vector<std::shared_ptr<platform::DisplayObject>> mapMarks_;
     // The panel's design y (its startY).
     double panelStartY = 0;
+    // Panel button 5 while the native map is switched off: dimmed, and never found for a tap.
+    std::shared_ptr<platform::DisplayObject> noMapButton_;
 
 private:
     enum class LoadOutcome { None, Pending, Succeeded, Failed };

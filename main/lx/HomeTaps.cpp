@@ -34,6 +34,7 @@ std::shared_ptr<DisplayObject> Home::sliderZoneAt(const platform::Point& point) 
 std::shared_ptr<DisplayObject> Home::findButton() {
     const platform::Point point = pointerOnStage();
     for (const auto& button : buttons) {
+        if (button && button == noMapButton_) continue;
         if (button && button->visible() &&
             button->hitTestPoint(point.x, point.y, platform::HitTest::Shape))
             return button;

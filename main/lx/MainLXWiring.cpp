@@ -88,6 +88,8 @@ void MainLX::wire() {
     listen(*gmap_mc, BMEvent::POINTS_SELECT, [this](BMParams& p) { mapPinSelected(p); });
     listen(*gmap_mc, BMEvent::NEED_TO_LOGIN, [this](BMParams&) { needToLogin(); });
     listen(*gmap_mc, BMEvent::SHARE_CONTENT, [this](BMParams& p) { mapPointSelect(p); });
+    // "Go to map" of the new-places alert, which the map page raises while another page shows.
+    listen(*gmap_mc, BMEvent::SELF_OPEN, [this](BMParams&) { goGalleryMap(); });
 
     listen(*galleriesNear_mc, BMEvent::POINTS_SELECT,
            [this](BMParams& p) { galleriesNearHandler(p); });

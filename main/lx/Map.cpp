@@ -217,6 +217,18 @@ void Map::removeViewListeners() {
     viewListeners_.clear();
 }
 
+void Map::listenToDialogs() {
+    auto dialogs = platform::Services::dialogs();
+    if (!dialogs->isSupported() || dialogListener_) return;
+    std::weak_ptr<EventDispatcher> alive = weak_from_this();
+    dialogListener_ =
+        dialogs->addEventListener(platform::DialogEvent::CLOSED, [this, alive](platform::Event& e) {
+            if (alive.expired()) return;
+            if (auto* closed = dynamic_cast<platform::DialogEvent*>(&e))
+                dialogClosedHandler(closed->id(), closed->buttonIndex());
+        });
+}
+
 void Map::registerIcons() {
     // A second registration of an id is refused by the view; the first picture stays.
     if (auto picture = pictureOf(markerClass)) view()->registerIcon(ART_MARKER, picture);
@@ -244,16 +256,7 @@ void Map::buildMap() {
                                    ? DEFAULT_MUTE_MS
                                    : std::atof(conf.child("alert").attribute("delay").c_str()) *
                                          1000);
-        auto dialogs = platform::Services::dialogs();
-        if (dialogs->isSupported() && !dialogListener_) {
-            std::weak_ptr<EventDispatcher> alive = weak_from_this();
-            dialogListener_ = dialogs->addEventListener(
-                platform::DialogEvent::CLOSED, [this, alive](platform::Event& e) {
-                    if (alive.expired()) return;
-                    if (auto* closed = dynamic_cast<platform::DialogEvent*>(&e))
-                        dialogClosedHandler(closed->id(), closed->buttonIndex());
-                });
-        }
+        listenToDialogs();
         registerIcons();
         applyTileSource();
         if (!_hidden) map->prepareDisplayOrder();
@@ -377,10 +380,13 @@ void Map::catListLoaded(const std::string& body) {
 }
 
 bool Map::checkMarkers(const std::vector<MapCategoryAnswer::Record>& records) const {
+    // Against every record of the kept answer, marked or not: a place without coords never gets
+    // a marker, and would otherwise count as new at each reload.
+    if (!_catListData) return true;
     for (const auto& record : records) {
         bool known = false;
-        for (const auto& entry : markersObjects)
-            if (entry.conf["id"].asInt() == record.id) known = true;
+        for (const auto& kept : _catListData->data)
+            if (kept.id == record.id) known = true;
         if (!known) return true;
     }
     return false;

@@ -104,6 +104,8 @@ protected:
     virtual void mapCreatedHandler();
     // Hooks the view's reports to this page once.
     void listenToView();
+    // Hears the closing of the new-places alert, whose "Go to map" this page reports.
+    void listenToDialogs();
     // The icon pictures from the design symbols of those names (none when missing).
     void registerIcons();
     // The view's tiles come from the `tiles` node of the section (src, attribution, zoom levels).

@@ -11,17 +11,12 @@
 #include "platform/display/TextField.h"
 #include "platform/net/Url.h"
 #include "platform/pixels/PixelData.h"
+#include "platform/text/TextCase.h"
 #include "ui/BMUtils.h"
 #include "ui/ImagesLoader.h"
 #include "ui/Spinner.h"
 
 namespace {
-
-std::string upperCased(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
 
 double bgHeightOf(const std::shared_ptr<BMTabs>& tabs) {
     if (!tabs) return 0;
@@ -51,9 +46,9 @@ void MapLX::buildRows(const std::vector<MapCategoryAnswer::Record>& records) {
     for (const auto& record : records) {
         auto mc = library.build("mapPoint");
         if (!mc) continue;
-        Row row{
-            mc,
-            {record.id, upperCased(record.title), record.address, record.distance, record.image}};
+        Row row{mc,
+                {record.id, platform::text::TextCase::upper(record.title), record.address,
+                 record.distance, record.image}};
         mc->setX(0);
         mc->setY(top);
         top += DY + mc->height();

@@ -24,11 +24,19 @@ RegisterSteps::LoginDetails RegisterSteps::detectLoginDetails(
     const bool secure = secrets && secrets->isSupported() && secrets->keepsSecrets();
     if (email || password) {
         if (!email || !password || email->empty() || password->empty()) return {};
+        // A password that could not be written must not stay behind for the new e-mail: the
+        // entry goes, and when even that fails the e-mail goes instead, so that the next start
+        // never fills one user's e-mail with another's password.
+        bool emailMayStay = true;
+        if (secure && !secrets->set(name, *password)) emailMayStay = secrets->remove(name);
         if (store) {
-            store->set(AUTO_USER, JsonValue(*email));
+            if (emailMayStay) {
+                store->set(AUTO_USER, JsonValue(*email));
+            } else {
+                store->remove(AUTO_USER);
+            }
             store->flush();
         }
-        if (secure) secrets->set(name, *password);
         return {};
     }
     if (!store) return {};

@@ -95,11 +95,25 @@ Rect MapViewDesktop::markerBounds(const MapViewMarker& marker, const Point& at) 
     return {at.x - PIN_RADIUS, at.y - 3 * PIN_RADIUS, 2 * PIN_RADIUS, 3 * PIN_RADIUS};
 }
 
+std::vector<const std::pair<const int, MapViewMarker>*> MapViewDesktop::drawOrder() const {
+    std::vector<const std::pair<const int, MapViewMarker>*> order;
+    order.reserve(markers().size());
+    for (const auto& entry : markers())
+        order.push_back(&entry);
+    std::stable_sort(order.begin(), order.end(), [](const auto* a, const auto* b) {
+        if (a->second.latitude != b->second.latitude)
+            return a->second.latitude > b->second.latitude;
+        return a->second.textId < b->second.textId;
+    });
+    return order;
+}
+
 std::optional<int> MapViewDesktop::markerAt(const Point& stagePoint) const {
-    // The newest marker is drawn on top, so it takes the click.
-    for (auto it = markers().rbegin(); it != markers().rend(); ++it) {
-        const Point at = toStage(it->second.latitude, it->second.longitude);
-        if (markerBounds(it->second, at).contains(stagePoint)) return it->first;
+    // The marker drawn on top takes the click.
+    const auto order = drawOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        const Point at = toStage((*it)->second.latitude, (*it)->second.longitude);
+        if (markerBounds((*it)->second, at).contains(stagePoint)) return (*it)->first;
     }
     return std::nullopt;
 }
@@ -263,8 +277,8 @@ void MapViewDesktop::paint(cairo_t* cairo) const {
     paintGrid(cairo, centreWorld);
     paintTiles(cairo, centreWorld);
 
-    for (const auto& [id, marker] : markers())
-        paintMarker(cairo, marker, toStage(marker.latitude, marker.longitude));
+    for (const auto* entry : drawOrder())
+        paintMarker(cairo, entry->second, toStage(entry->second.latitude, entry->second.longitude));
 
     if (showsUserLocation() && userPosition_) {
         const Point at = toStage(userPosition_->latitude, userPosition_->longitude);

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/device/GeoPosition.h"
 #include "platform/device/MapTileCache.h"
@@ -58,6 +59,10 @@ private:
     // Stage position of a place, taking the copy of the world nearest the view's centre.
     Point toStage(double latitude, double longitude) const;
     std::optional<int> markerAt(const Point& stagePoint) const;
+    // Bottom to top: north before south, so a pin lower on the map overlaps the one above it,
+    // and equal places by their text ids. The pages add markers as their answers come, in no
+    // fixed order, and the picture must not depend on which came first.
+    std::vector<const std::pair<const int, MapViewMarker>*> drawOrder() const;
     std::optional<InfoBox> infoBox() const;
     Rect markerBounds(const MapViewMarker& marker, const Point& at) const;
 

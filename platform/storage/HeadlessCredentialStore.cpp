@@ -11,7 +11,7 @@ std::optional<std::string> HeadlessCredentialStore::get(const std::string& name)
 
 bool HeadlessCredentialStore::set(const std::string& name, const std::string& secret) {
     calls_.push_back({Operation::Set, name});
-    if (writes_ == Writes::Refused) return false;
+    if (writes_ != Writes::Accepted) return false;
     entries_[name] = secret;
     return true;
 }

@@ -17,7 +17,9 @@ public:
         std::string name;
         bool operator==(const Call&) const = default;
     };
-    enum class Writes { Accepted, Refused };
+    // Refused: neither sets nor removals go through; NewEntriesRefused: a set fails (a keyring
+    // that will not take an item) while removals still do.
+    enum class Writes { Accepted, Refused, NewEntriesRefused };
 
     bool isSupported() const override { return supported_; }
     std::optional<std::string> get(const std::string& name) override;

@@ -411,6 +411,44 @@ INSTANTIATE_TEST_SUITE_P(
                       StoreCase{"ANewVersionStartsEmpty", true, true, false, false, true, "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Ann's log-in is remembered; then Sam logs in on the same phone while the secure store takes
+// his password, only removes entries, or does neither. The next read never gives Sam's e-mail
+// with Ann's password.
+struct WriteCase {
+    const char* name;
+    platform::HeadlessCredentialStore::Writes writes;
+    const char* expectedName;
+    const char* expectedPassword;
+};
+
+void PrintTo(const WriteCase& test, std::ostream* out) {
+    *out << test.name;
+}
+
+class AccountWrites : public AccountTable, public ::testing::WithParamInterface<WriteCase> {};
+
+TEST_P(AccountWrites, AFailedPasswordWriteNeverLeavesTheOldPasswordWithTheNewEmail) {
+    const WriteCase& test = GetParam();
+    RegisterSteps::detectLoginDetails(std::string("ann@example.org"), std::string("gallery42"));
+    services.credentials->setWrites(test.writes);
+    RegisterSteps::detectLoginDetails(std::string("sam@example.org"), std::string("easel7"));
+
+    const RegisterSteps::LoginDetails read = RegisterSteps::detectLoginDetails();
+    EXPECT_EQ(read.name, test.expectedName);
+    EXPECT_EQ(read.passcode, test.expectedPassword);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, AccountWrites,
+    ::testing::Values(WriteCase{"BothWritten", platform::HeadlessCredentialStore::Writes::Accepted,
+                                "sam@example.org", "easel7"},
+                      WriteCase{"PasswordRefusedTheOldOneGoes",
+                                platform::HeadlessCredentialStore::Writes::NewEntriesRefused,
+                                "sam@example.org", ""},
+                      WriteCase{"NothingWritableTheNewEmailStaysOut",
+                                platform::HeadlessCredentialStore::Writes::Refused, "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 class AccountLocalMode : public AccountFixture {
 protected:
     void TearDown() override {

@@ -26,6 +26,7 @@
 #include "platform/net/HttpClient.h"
 #include "tests/main/SharedDemoServer.h"
 #include "tests/main/ToolkitWidgetsFixture.h"
+#include "tests/support/ImageCompare.h"
 
 namespace {
 
@@ -148,6 +149,21 @@ protected:
     bool created_ = false;
 };
 
+// The labels of a strip's tabs from left to right, spaces around them dropped.
+std::vector<std::string> stripLabels(const BMDynamicTabs& strip) {
+    std::vector<std::string> labels;
+    for (const auto& point : strip.getPoints()) {
+        auto label = platform::findChild(*point, "label_mc");
+        auto* holder = dynamic_cast<platform::Container*>(label.get());
+        auto text = holder ? platform::child<platform::TextField>(*holder, "txt") : nullptr;
+        std::string shown = text ? text->text() : "<none>";
+        shown.erase(0, shown.find_first_not_of(' '));
+        shown.erase(shown.find_last_not_of(' ') + 1);
+        labels.push_back(shown);
+    }
+    return labels;
+}
+
 TEST_F(GalleriesMapDemoTest, AGuestBrowsesExhibitsByAreaAndComesBackToTheSameMarkers) {
     openRegular();
     EXPECT_TRUE(map->exists());
@@ -156,6 +172,11 @@ TEST_F(GalleriesMapDemoTest, AGuestBrowsesExhibitsByAreaAndComesBackToTheSameMar
     ASSERT_TRUE(markersShown());
     ASSERT_TRUE(page->knownAreas());
     EXPECT_EQ(page->knownAreas()->front().title, "All");
+    EXPECT_EQ(stripLabels(*page->stabs_mc),
+              (std::vector<std::string>{"ALL", "HARBOUR DISTRICT", "OLD TOWN"}))
+        << "All first, then the city's areas as the answer lists them, as many as fit";
+    EXPECT_EQ(stripLabels(*page->gtabs_mc),
+              (std::vector<std::string>{"EXHIBITS", "GALLERIES", "MY MAPS"}));
     EXPECT_TRUE(page->gtabs_mc->visible());
     EXPECT_TRUE(page->stabs_mc->visible());
     const auto& first = page->pageMarkers().front();
@@ -239,8 +260,10 @@ TEST_F(GalleriesMapDemoTest, TheSeedAccountSharesAMapOnceItsExhibitsArrived) {
     ASSERT_TRUE(runUntil([&] { return page->utabs_mc->shareEnabled(); }));
     auto selected = page->utabs_mc->getSelectedData();
     ASSERT_TRUE(selected);
-    const auto labels = page->utabs_mc->tabs_mc->getPoints();
-    ASSERT_GE(labels.size(), 1u);
+    // Ann's maps by title, letter case ignored, the first selected.
+    EXPECT_EQ(stripLabels(*page->utabs_mc->tabs_mc),
+              (std::vector<std::string>{"SCULPTURE", "WEEKEND PICKS", "WITH SAM"}));
+    EXPECT_EQ((*selected)["title"].asString(), "sculpture");
     EXPECT_FALSE(page->pageMarkers().empty());
     EXPECT_NE(demoLog().find("/maps/" + (*selected)["id"].asString() + "/"), std::string::npos);
     EXPECT_TRUE(page->utabs_mc->shareMap_btn->visible());
@@ -350,7 +373,7 @@ TEST_F(GalleriesMapDemoTest, AnEmptyOrRefusedMapsListLeavesAnEmptyStrip) {
     }
 }
 
-// The page as a user sees it, with the drawn map view: pictures in the build folder.
+// The page as a user sees it, with the drawn map view, held against its references.
 TEST_F(GalleriesMapDemoTest, SnapshotsOfExhibitsAndMyMaps) {
     auto drawn = std::make_shared<platform::MapViewDesktop>(host->stagePointer());
     drawn->setUserPosition(platform::GeoPosition{40.7465, -74.0014});
@@ -362,13 +385,14 @@ TEST_F(GalleriesMapDemoTest, SnapshotsOfExhibitsAndMyMaps) {
     ASSERT_TRUE(markersShown());
     host->advance(500);
     ASSERT_TRUE(runUntil([&] { return !drawn->tilesLoading(); }));
-    const std::string folder = std::string(EASELRY_BINARY_DIR) + "/";
-    EXPECT_TRUE(host->snapshot(folder + "map-exhibits.png"));
+    EXPECT_TRUE(testsupport::matchesReferencePng(
+        host->frame().surface(), EASELRY_SOURCE_DIR "/tests/main/references/map-exhibits.png"));
     page->setSection(2);
     ASSERT_TRUE(runUntil([&] { return page->utabs_mc->shareEnabled(); }));
     host->advance(500);
     ASSERT_TRUE(runUntil([&] { return !drawn->tilesLoading(); }));
-    EXPECT_TRUE(host->snapshot(folder + "map-my-maps.png"));
+    EXPECT_TRUE(testsupport::matchesReferencePng(
+        host->frame().surface(), EASELRY_SOURCE_DIR "/tests/main/references/map-my-maps.png"));
     EXPECT_TRUE(drawn->visible());
 }
 

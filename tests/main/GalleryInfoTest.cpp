@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "main/lx/GalleryInfo.h"
+#include "main/lx/MapLX.h"
 #include "platform/data/XmlDocument.h"
 #include "platform/design/DesignChild.h"
 #include "platform/device/EmailComposer.h"
@@ -204,6 +205,30 @@ TEST_F(GalleryPage, TheRowsReportOrOpenOutside) {
     EXPECT_EQ(selects[0], R"({address: "12 Quay Street, Harbour City"})");
     EXPECT_NE(selects[1].find("likeGallery: true"), std::string::npos);
     EXPECT_NE(selects[2].find("galleryID: 3"), std::string::npos);
+}
+
+// With the native map switched off the detail base dims panel button 5 and takes no tap on it;
+// the other rows go on reporting.
+TEST_F(GalleryPage, WithTheMapSwitchedOffButtonFiveIsDimmedAndTakesNoTap) {
+    struct Switch {
+        const char* name;
+        bool noMap;
+        double alpha;
+        std::size_t reports;
+    };
+    for (const Switch& c : {Switch{"map on", false, 1, 2}, Switch{"map off", true, 0.8, 1}}) {
+        SCOPED_TRACE(c.name);
+        MapLX::NO_MAP = c.noMap;
+        auto page = showing();
+        MapLX::NO_MAP = false;
+        ASSERT_TRUE(page->btn5->visible()) << "a paid gallery shows its home button";
+        EXPECT_DOUBLE_EQ(page->btn5->alpha(), c.alpha);
+        tapPart(*page->btn0);
+        tapPart(*page->btn5);
+        EXPECT_EQ(reportsOf("point-select").size(), c.reports);
+        host.stage().removeChild(*page);
+        reports.clear();
+    }
 }
 
 TEST_F(GalleryPage, TheEmailRowComposesWithTheDescriptionOnceAndNoRecipient) {

@@ -128,6 +128,37 @@ TEST_F(MapBaseTest, TheMoveRuleReloadsOnlyFromTheLimitOn) {
     EXPECT_EQ(page->myLocation().slatitude, 40.7465);
 }
 
+// Without a distance, or with 0, every update after the first is a move, even one to the saved
+// place itself.
+TEST_F(MapBaseTest, WithoutAPositiveDistanceEveryLaterUpdateReloads) {
+    answer("http://m/cat/0/", R"({"code":200,"data":[]})");
+    for (const char* limit : {"", "0", "none"}) {
+        SCOPED_TRACE(limit);
+        std::string text = kSection;
+        const std::string line = R"(<metres-to-update val="200"/>)";
+        const std::string replacement =
+            std::string(limit) == "none"
+                ? ""
+                : R"(<metres-to-update val=")" + std::string(limit) + R"("/>)";
+        text.replace(text.find(line), line.size(), replacement);
+        auto section = platform::XmlDocument::parse(text);
+        ASSERT_TRUE(section);
+        page = std::make_shared<TestMap>();
+        page->onDesignBuilt();
+        page->init(640, 1136, 1136, 1);
+        page->showMe();
+        Main::SINGLETONE_GEO.reset();
+        transport.clearRequests();
+        page->build(section->root());
+        view->fireCreated();
+        for (double latitude : {40.7465, 40.7465, 40.74651, 40.7465}) {
+            geo->pushPosition({latitude, -74.0014});
+            pump();
+        }
+        EXPECT_EQ(urls().size(), 4u) << "the first fix and each of the three after it";
+    }
+}
+
 TEST_F(MapBaseTest, OnlyTheLastCategoryTapBeforeTheFirstFixLoads) {
     answer("http://m/cat/", R"({"code":200,"data":[]})");
     built();
@@ -163,7 +194,10 @@ TEST_F(MapBaseTest, ACategoryReloadReplacesMarkersOnlyForANewId) {
     };
     transport.clearRoutes();
     for (const Reload& r :
-         {Reload{"known ids only, one gone",
+         {Reload{"the same places, one without coords",
+                 R"({"code":200,"data":[{"id":1,"coords":{"lat":1,"lng":1}},{"id":2}]})", false, 0},
+          Reload{"the place without coords alone", R"({"code":200,"data":[{"id":2}]})", false, 0},
+          Reload{"known ids only, one gone",
                  R"({"code":200,"data":[{"id":1,"coords":{"lat":1,"lng":1}}]})", false, 0},
           Reload{"a new id", R"({"code":200,"data":[{"id":3,"coords":{"lat":1,"lng":1}}]})", true,
                  1},

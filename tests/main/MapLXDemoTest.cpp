@@ -25,6 +25,7 @@
 #include "platform/net/HttpClient.h"
 #include "tests/main/SharedDemoServer.h"
 #include "tests/main/ToolkitWidgetsFixture.h"
+#include "tests/support/ImageCompare.h"
 #include "ui/ImagesLoader.h"
 
 namespace {
@@ -248,13 +249,27 @@ TEST_F(MapLXDemoTest, AReloadAfterAMoveRebuildsTheRowsAtTheTopOfTheList) {
         runUntil([&] { return !page->images().empty() && page->images().front().mc != before; }));
     EXPECT_EQ(page->images().size(), 8u);
     EXPECT_EQ(page->points_mc->y(), 0) << "the list jumps back to its top";
-    // The place without coords never gets a marker, so to the marker check it is new each time:
-    // the new answer is kept and its distances shown.
-    EXPECT_NE(page->images().front().data.distance, firstDistance);
-    EXPECT_EQ(platform::Services::dialogs()->alerts().size(), 1u);
+    // The same places, the one without coords included: nothing is new, so the rows come from
+    // the answer kept before, and no alert says otherwise.
+    EXPECT_EQ(page->images().front().data.distance, firstDistance);
+    EXPECT_TRUE(platform::Services::dialogs()->alerts().empty());
 }
 
-// The page as a user sees it, with the drawn map and its tiles: a picture in the build folder.
+TEST_F(MapLXDemoTest, RowTitlesAreUpperCasedInEveryScript) {
+    inject(R"({"route":"map/tabs/tab","kind":"body","count":1,"body":{"code":200,"data":[
+        {"id":1,"title":"Café Żółw","address":"Plac","distance":"0.1","image":""},
+        {"id":2,"title":"Straße der Möwen","address":"Kai","distance":"0.2","image":""},
+        {"id":3,"title":"Οδός Γλάρων","address":"Λιμάνι","distance":"0.3","image":""}]}})");
+    open();
+    fix();
+    ASSERT_TRUE(runUntil([&] { return page->images().size() == 3; }));
+    std::vector<std::string> titles;
+    for (const auto& row : page->images())
+        titles.push_back(row.data.title);
+    EXPECT_EQ(titles, (std::vector<std::string>{"CAFÉ ŻÓŁW", "STRASSE DER MÖWEN", "ΟΔΌΣ ΓΛΆΡΩΝ"}));
+}
+
+// The page as a user sees it, with the drawn map and its tiles, held against its reference.
 TEST_F(MapLXDemoTest, SnapshotOfTheNearMeMap) {
     auto drawn = std::make_shared<platform::MapViewDesktop>(host->stagePointer());
     drawn->setUserPosition(platform::GeoPosition{HOME_LAT, HOME_LNG});
@@ -268,7 +283,8 @@ TEST_F(MapLXDemoTest, SnapshotOfTheNearMeMap) {
         return !drawn->tilesLoading();
     }));
     host->advance(500);
-    EXPECT_TRUE(host->snapshot(std::string(EASELRY_BINARY_DIR) + "/map-near-me.png"));
+    EXPECT_TRUE(testsupport::matchesReferencePng(
+        host->frame().surface(), EASELRY_SOURCE_DIR "/tests/main/references/map-near-me.png"));
 }
 
 }  // namespace

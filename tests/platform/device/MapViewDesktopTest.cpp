@@ -13,6 +13,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/pixels/PixelData.h"
 #include "platform/pixels/PngEncoder.h"
+#include "platform/render/FrameSurface.h"
 #include "platform/storage/AppStorage.h"
 #include "platform/time/FrameLoop.h"
 
@@ -65,6 +66,34 @@ TEST_F(MapViewDesktopTest, AClickOnAMarkerOpensItsWindowAndAClickOnTheWindowRepo
     EXPECT_EQ(treePresses, 0);
     host.click(50, 100);  // above the view the tree takes the click
     EXPECT_EQ(treePresses, 1);
+}
+
+// Two pins that overlap, added in either order: the southern one is drawn over the northern one
+// and takes the click, so the picture does not depend on which answer came first.
+TEST_F(MapViewDesktopTest, OverlappingPinsStackSouthOverNorthWhateverTheirOrder) {
+    map.create({0, 226, 640, 910});
+    map.setCenter(52.52, 13.40, 14);
+    host.step();
+    host.step();
+    std::vector<std::vector<std::uint8_t>> pictures;
+    for (const bool northFirst : {true, false}) {
+        SCOPED_TRACE(northFirst ? "north added first" : "south added first");
+        const MapViewMarker north{"north", 52.52005, 13.40, "North", "", ""};
+        const MapViewMarker south{"south", 52.52, 13.40, "South", "", ""};
+        const int first = map.addMarker(northFirst ? north : south);
+        const int second = map.addMarker(northFirst ? south : north);
+        const int southId = northFirst ? second : first;
+        host.step();
+        const FrameSurface& frame = host.frame();
+        pictures.emplace_back(frame.data(), frame.data() + frame.stride() * frame.height());
+        // Just above the southern pin's point, where both pins cover the map.
+        host.click(320, 226 + 455 - 6);
+        EXPECT_EQ(map.openInfoWindow(), southId);
+        map.closeInfoWindow();
+        map.removeMarker(first);
+        map.removeMarker(second);
+    }
+    EXPECT_TRUE(pictures[0] == pictures[1]);
 }
 
 TEST_F(MapViewDesktopTest, ADragPansAndTheWheelZoomsAboutThePointer) {
