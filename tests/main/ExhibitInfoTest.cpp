@@ -527,6 +527,18 @@ TEST_F(ExhibitPage, ButtonsChangeAtTheTapWhileTheAnswersRun) {
     EXPECT_FALSE(page->mapRequestRunning());
 }
 
+TEST_F(ExhibitPage, ASecondRemovalTapWhileTheFirstIsOutSendsNothing) {
+    IndexLX::TOKEN = "tok-1";
+    auto page = showing();
+    fake.on(platform::HttpMethod::Post, "http://demo.test/exhibits/101/remove-from-map/",
+            platform::FakeHttpResponse::hang());
+    tapPart(*page->removeFromMap_btn);
+    tapPart(*page->removeFromMap_btn);
+    settle();
+    EXPECT_EQ(requestsTo("http://demo.test/exhibits/101/remove-from-map/").size(), 1u);
+    EXPECT_TRUE(page->mapRequestRunning()) << "the first removal is still waited for";
+}
+
 TEST_F(ExhibitPage, ARemovalAnsweredOtherwiseKeepsTheRemovalButton) {
     IndexLX::TOKEN = "tok-1";
     auto page = showing();

@@ -139,6 +139,21 @@ TEST_F(IntroFlowTest, EachBuildGreetsItsOwnUserWithFreshPages) {
     EXPECT_EQ(meets, 1) << "no listener from the first build";
 }
 
+// A greeting too long for one line pushes the line under the title down with it; a short one
+// leaves the design's places.
+TEST_F(IntroFlowTest, TheLineStaysUnderAGreetingThatWraps) {
+    auto lineOf = [this] { return find(*flow->greeting(), "hline_mc"); };
+    start("Sam");
+    const double shortLineY = lineOf()->y();
+    const auto& shortTitle = *flow->greeting()->title();
+    EXPECT_LE(shortTitle.y() + shortTitle.height(), shortLineY);
+    start("Noor Haddad");
+    const auto& longTitle = *flow->greeting()->title();
+    ASSERT_GT(longTitle.numLines(), 1) << "the test wants a greeting of two lines";
+    EXPECT_GE(lineOf()->y(), longTitle.y() + longTitle.height());
+    EXPECT_GT(lineOf()->y(), shortLineY);
+}
+
 TEST_F(IntroFlowTest, BubblesTakeTurnsEvery25SecondsAndATapRestartsTheWait) {
     start();
     press(*flow->greeting(), "start_btn");

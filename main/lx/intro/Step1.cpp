@@ -1,5 +1,7 @@
 #include "main/lx/intro/Step1.h"
 
+#include <algorithm>
+
 #include "main/BMEvent.h"
 #include "main/lx/purchases/Step1.h"
 #include "platform/design/DesignChild.h"
@@ -34,9 +36,15 @@ void Step1::onDesignBuilt() {
 
 void Step1::init(double width, double realHeight, double height, double scale) {
     IntroPage::init(width, realHeight, height, scale);
-    // Laid out by the design title's height, so a long greeting moves nothing below it.
+    laidOut_ = true;
+    layOut();
+}
+
+void Step1::layOut() {
+    // Laid out by the design title's height, so a greeting of one line moves nothing below it;
+    // one that wraps pushes the line and the blocks down instead of running under the line.
     double bottom = placeBelow(title_txt, 0);
-    if (title_txt) bottom = title_txt->y() + titleDesignHeight_;
+    if (title_txt) bottom = title_txt->y() + std::max(titleDesignHeight_, title_txt->height());
     bottom = placeBelow(hline_mc, bottom);
     bottom = placeBelow(block1_mc, bottom);
     bottom = placeBelow(block2_mc, bottom);
@@ -48,6 +56,7 @@ void Step1::build(const std::string& html) {
     if (!title_txt) return;
     title_txt->setAutoSize(platform::AutoSize::Center);
     title_txt->setHtmlText(purchases::Step1::upperHtml(html));
+    if (laidOut_) layOut();
 }
 
 double Step1::showMe(double delay) {

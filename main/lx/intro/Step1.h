@@ -23,9 +23,12 @@ public:
     const std::shared_ptr<platform::TextField>& title() const { return title_txt; }
 
 private:
+    void layOut();
+
     std::shared_ptr<platform::TextField> title_txt;
     std::shared_ptr<platform::DisplayObject> hline_mc, block1_mc, block2_mc, meet_btn, start_btn;
     double titleDesignHeight_ = 0;
+    bool laidOut_ = false;
     TapHandler meetTap_;
     TapHandler startTap_;
 };
