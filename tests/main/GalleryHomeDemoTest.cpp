@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.name);
     });
 
-TEST_F(GalleryHomeDemo, TheAboutPageFailsOnceAndIsNotAskedAgainInTheRun) {
+TEST_F(GalleryHomeDemo, TheAboutPageFailsOnceAndIsAskedAgainAtItsNextOpeningOnly) {
     inject(R"({"route":"about/src","kind":"drop","count":1})");
     controller().goMore();
     settle();
@@ -214,9 +214,16 @@ TEST_F(GalleryHomeDemo, TheAboutPageFailsOnceAndIsNotAskedAgainInTheRun) {
     settle();
     EXPECT_EQ(controller().hscroll(), PageId::MORE) << "opened from More, back goes there";
     controller().goAbout();
+    ASSERT_TRUE(waitFor([&] { return !about.answer().isNull(); }));
+    settle();
+    EXPECT_EQ(logged("/about").size(), 2u) << "a failed record is asked for again";
+    EXPECT_FALSE(about.failed());
+    EXPECT_FALSE(about.title_txt->text().empty());
+    controller().backClick();
+    settle();
+    controller().goAbout();
     idle();
-    EXPECT_EQ(logged("/about").size(), 1u) << "one request per run";
-    EXPECT_TRUE(about.failed());
+    EXPECT_EQ(logged("/about").size(), 2u) << "a shown record once per run";
 }
 
 TEST_F(GalleryHomeDemo, TheAboutPageGoesBackWhereItCameFrom) {
