@@ -78,8 +78,11 @@ void PremiumInfo::setConfig(const std::string& serverRoot, const platform::XmlNo
     serverRoot_ = serverRoot;
     dataHolder_.reset();
     questionsFixed_ = false;
-    // The previous user's answers never let the next user past.
+    // The previous user's answers never let the next user past, and the buttons wait for this
+    // user's own answer: a load that fails leaves them dim.
     questionsAnswered_ = false;
+    loadCompleted_ = false;
+    checkLoading();
     platform::HttpRequest request;
     request.url = Url::replaceFirst(confText("get-questions"), "[server-url]", serverRoot_);
     request.variables.set("token", IndexLX::TOKEN);
@@ -189,16 +192,22 @@ void PremiumInfo::qaLoaded(const std::string& body) {
     const std::optional<JsonValue> answer = JsonValue::parse(body);
     closeRequest();
     inFlight_ = kind;
+    if (kind == Request::Questions && (!answer || status != 200)) {
+        // A load that brought no answer to judge has failed like a dropped one: no alert for
+        // what the user never asked, and the buttons stay dim until a load succeeds.
+        inFlight_ = Request::None;
+        return;
+    }
     if (!answer) {
         // Not an answer at all: in a run it counts as a refusal.
-        if (kind != Request::Questions) refuse(std::nullopt);
+        refuse(std::nullopt);
     } else if (status != 200) {
         refuse(answer);
     } else {
         judge(*answer);
     }
     inFlight_ = Request::None;
-    firstLoadingCompleted_ = true;
+    loadCompleted_ = true;
     checkLoading();
 }
 
@@ -234,7 +243,8 @@ int PremiumInfo::addQuestions(DataObject& parent, const JsonValue& list) {
 
 void PremiumInfo::judge(const JsonValue& answer) {
     if (views_) {
-        views_->resetFinal();
+        // The closing request's answer comes while the final page is on screen: it stays.
+        if (inFlight_ != Request::Fixing) views_->resetFinal();
         const JsonValue message = answer["message"];
         if (message.isString() && !message.asString().empty())
             views_->setFinalMessage(message.asString());
@@ -245,10 +255,15 @@ void PremiumInfo::judge(const JsonValue& answer) {
         if (addQuestions(*root, questions) > 0) {
             dataHolder_ = root;
             questionsAnswered_ = false;
+            return;
         }
-        return;
     }
     const JsonValue data = answer["data"];
+    if (!dataHolder_ && inFlight_ == Request::Questions && !isOk(data)) {
+        // A load with no usable question has nothing to ask: the callers go straight on.
+        questionsAnswered_ = true;
+        return;
+    }
     if (isOk(data)) {
         questionsAnswered_ = true;
         questionCompleted();
@@ -297,7 +312,7 @@ void PremiumInfo::checkLoading() {
     for (const auto& held : loadingListeners_) {
         auto button = held.lock();
         if (!button) continue;
-        button->setTouchable(firstLoadingCompleted_);
-        button->setAlpha(firstLoadingCompleted_ ? 1.0 : 0.5);
+        button->setTouchable(loadCompleted_);
+        button->setAlpha(loadCompleted_ ? 1.0 : 0.5);
     }
 }

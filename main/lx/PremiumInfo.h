@@ -46,7 +46,7 @@ public:
 // The buyer-questions gate: one per process. After each log-in it loads the user's buyer
 // questions; callers ask it whether they are answered, and otherwise let it run the
 // explanation pages and the server's questions one at a time, after which it calls the
-// action they deferred. Until the first answer of a load is handled, the buttons registered
+// action they deferred. Until an answer of the current load is handled, the buttons registered
 // with it stay dim and untouchable.
 class PremiumInfo : public WorkInfoWin {
 public:
@@ -78,7 +78,7 @@ public:
     void fixAnsweres();
 
     const dataComposer::DataObject* tree() const { return dataHolder_.get(); }
-    bool firstLoadingCompleted() const { return firstLoadingCompleted_; }
+    bool loadCompleted() const { return loadCompleted_; }
     bool requestInFlight() const { return loader_ != nullptr; }
 
 private:
@@ -108,7 +108,8 @@ private:
     std::string finalFunction_;
     std::optional<std::any> finalArg_;
     bool questionsFixed_ = false;
-    bool firstLoadingCompleted_ = false;
+    // An answer of the current load has been judged.
+    bool loadCompleted_ = false;
     std::vector<std::weak_ptr<platform::DisplayObject>> loadingListeners_;
     std::shared_ptr<PremiumViews> views_;
 };

@@ -7,8 +7,9 @@
 
 namespace premiumtest {
 
-// The gate's pages as a log of what the gate asked of them. finished(true) reports the end of
-// the questions straight back, as the question view does.
+// The gate's pages as a log of what the gate asked of them. Like the question view,
+// finished(true) reports the end of the questions straight back, finished() shows the final text
+// and resetFinal() hides it; the log leaves resetFinal out, as every judged answer runs it.
 class RecordingPremiumViews : public PremiumViews {
 public:
     explicit RecordingPremiumViews(PremiumInfo* gate = nullptr) : gate_(gate) {}
@@ -34,10 +35,11 @@ public:
     void resetQuiz() override { log.push_back("reset"); }
     void finished(bool noFinal) override {
         log.push_back(noFinal ? "end" : "final");
+        if (!noFinal) finalOn = true;
         if (noFinal && gate_) gate_->fixAnsweres();
     }
     void setFinalMessage(const std::string& html) override { finalText = html; }
-    void resetFinal() override {}
+    void resetFinal() override { finalOn = false; }
     void setLoading() override { log.push_back("busy"); }
     void giveFinishBack() override { log.push_back("finishBack"); }
     void layout(double, double, double, double) override {}
@@ -55,6 +57,8 @@ public:
     std::string finalText;
     bool flowOn = false;
     bool quizOn = false;
+    // The final text is on screen.
+    bool finalOn = false;
 
 private:
     PremiumInfo* gate_;

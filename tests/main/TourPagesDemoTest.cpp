@@ -44,7 +44,7 @@ protected:
         auto gate = PremiumInfo::getInstance();
         gate->setConfig(controller().conf().childText("server"),
                         controller().conf().child("purchases"));
-        ASSERT_TRUE(waitFor([&] { return gate->firstLoadingCompleted(); }));
+        ASSERT_TRUE(waitFor([&] { return gate->loadCompleted(); }));
     }
     WorkInfo& work() { return *controller().workInfoPage(); }
     void openWork(int id) {
@@ -204,6 +204,15 @@ TEST_F(TourPagesDemo, TheSecondAccountSeesTheEmptyViews) {
     EXPECT_TRUE(inquiries.cards().empty());
     ASSERT_TRUE(inquiries.emptyLabel());
     EXPECT_TRUE(inquiries.emptyLabel()->visible());
+    // Sam has no exhibits on his maps: the tour list shows its own empty view.
+    controller().goMyTour(controller().conf().child("profile").child("my-tour"));
+    auto& tour = *controller().myTourPage();
+    ASSERT_TRUE(waitFor([&] { return !tour.loading(); }));
+    settle();
+    EXPECT_TRUE(tour.cards().empty());
+    ASSERT_TRUE(tour.emptyLabel());
+    EXPECT_TRUE(tour.emptyLabel()->visible());
+    EXPECT_NE(tour.emptyLabel(), inquiries.emptyLabel());
 }
 
 struct FaultCase {

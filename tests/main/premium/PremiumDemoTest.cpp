@@ -230,7 +230,7 @@ TEST_F(PremiumDemoTest, ADroppedQuestionsLoadKeepsTheButtonsDim) {
     control().Post("/__demo/inject", R"({"route":"purchases/get-questions","kind":"drop"})",
                    "application/json");
     startLoad(logIn("ann@example.org", "gallery42"));
-    EXPECT_FALSE(gate->firstLoadingCompleted());
+    EXPECT_FALSE(gate->loadCompleted());
     EXPECT_DOUBLE_EQ(button->alpha(), 0.5);
     EXPECT_FALSE(button->touchable());
 }

@@ -182,6 +182,78 @@ TEST_F(PremiumInfoTest, AnEmptyFirstAnswerMeansAnswered) {
     EXPECT_TRUE(target->calls.empty());
 }
 
+// A first answer that builds no tree: nothing is left to ask, so ASK, NOTE and the profile's
+// button go straight to their action instead of ending after the explanation pages.
+struct NothingToAskCase {
+    const char* name;
+    const char* body;
+};
+void PrintTo(const NothingToAskCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class PremiumNothingToAsk : public PremiumInfoTest,
+                            public ::testing::WithParamInterface<NothingToAskCase> {};
+
+TEST_P(PremiumNothingToAsk, CountsAsAnswered) {
+    load(GetParam().body);
+    EXPECT_TRUE(gate->checkQuestionsAnswered());
+    EXPECT_EQ(gate->tree(), nullptr);
+    EXPECT_TRUE(button->touchable());
+    EXPECT_TRUE(alerts().empty());
+    EXPECT_EQ(views->take(), "") << "a load shows nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loads, PremiumNothingToAsk,
+    ::testing::Values(NothingToAskCase{"EmptyObject", "{}"},
+                      NothingToAskCase{"EmptyData", R"({"data":[]})"},
+                      NothingToAskCase{"EmptyQuestions", R"({"questions":[]})"},
+                      NothingToAskCase{"NoIntegerId", R"({"questions":[{"id":"7","title":"x"}]})"},
+                      NothingToAskCase{"FollowUpsWithoutQuestions",
+                                       R"({"data":[{"id":5,"title":"x"}]})"},
+                      NothingToAskCase{"OtherText", R"({"data":"later"})"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A second user's load that fails leaves no way in through the first user's lit buttons.
+struct FailedLoadCase {
+    const char* name;
+    FakeHttpResponse response;
+};
+void PrintTo(const FailedLoadCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class PremiumFailedLoad : public PremiumInfoTest,
+                          public ::testing::WithParamInterface<FailedLoadCase> {};
+
+TEST_P(PremiumFailedLoad, KeepsTheButtonsDimUntilALoadSucceeds) {
+    load(questions({1}));
+    ASSERT_TRUE(button->touchable());
+    transport.on(HttpMethod::Get, std::string(kServer) + "/buyerquestions", GetParam().response, 1);
+    gate->setConfig(kServer, doc->root());
+    pump();
+    EXPECT_FALSE(button->touchable());
+    EXPECT_DOUBLE_EQ(button->alpha(), 0.5);
+    EXPECT_FALSE(gate->checkQuestionsAnswered());
+    EXPECT_EQ(gate->tree(), nullptr);
+    EXPECT_TRUE(alerts().empty()) << "nobody asked for this load";
+    EXPECT_EQ(views->take(), "");
+    load(questions({2}));
+    EXPECT_TRUE(button->touchable());
+    EXPECT_DOUBLE_EQ(button->alpha(), 1);
+    EXPECT_EQ(current(), "2");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loads, PremiumFailedLoad,
+    ::testing::Values(
+        FailedLoadCase{"Dropped",
+                       FakeHttpResponse::failure(platform::HttpErrorKind::Io, "dropped")},
+        FailedLoadCase{"ServerError", FakeHttpResponse::answer(500, R"({"message":"down"})")},
+        FailedLoadCase{"NotJson", FakeHttpResponse::answer(200, "<html>Bad Gateway</html>")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PremiumInfoTest, ANewLogInClearsTheAnsweredFlag) {
     load("[]");
     ASSERT_TRUE(gate->checkQuestionsAnswered());
@@ -221,6 +293,7 @@ protected:
         answerWith(FakeHttpResponse::answer(200, R"({"data":[],"message":"Thanks!"})"));
         EXPECT_EQ(views->take(), "showFlow, question 1, end, final");
         EXPECT_EQ(views->finalText, "Thanks!");
+        EXPECT_TRUE(views->finalOn);
         transport.clearRequests();
     }
 };
@@ -251,6 +324,8 @@ TEST_P(PremiumClosing, GivesFinishBackWithOneRequestPerTap) {
     toFinalPage();
     finishWith(GetParam().response);
     EXPECT_EQ(views->take(), "busy, finishBack");
+    EXPECT_TRUE(views->finalOn) << "Finish never stands alone on a white page";
+    EXPECT_EQ(views->finalText, "Thanks!");
     EXPECT_EQ(transport.requests().size(), 1u) << "never resent on its own";
     EXPECT_EQ(alerts(), GetParam().alert);
     EXPECT_TRUE(target->calls.empty());
