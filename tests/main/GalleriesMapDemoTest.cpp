@@ -26,6 +26,7 @@
 #include "platform/net/HttpClient.h"
 #include "tests/main/SharedDemoServer.h"
 #include "tests/main/ToolkitWidgetsFixture.h"
+#include "tests/support/ImageCompare.h"
 
 namespace {
 
@@ -360,13 +361,15 @@ TEST_F(GalleriesMapDemoTest, SnapshotsOfExhibitsAndMyMaps) {
     ASSERT_TRUE(markersShown());
     host->advance(500);
     ASSERT_TRUE(runUntil([&] { return !drawn->tilesLoading(); }));
-    const std::string folder = std::string(EASELRY_BINARY_DIR) + "/";
-    EXPECT_TRUE(host->snapshot(folder + "map-exhibits.png"));
+    const std::string references = EASELRY_SOURCE_DIR "/tests/main/references/";
+    EXPECT_TRUE(
+        testsupport::matchesReferencePng(host->frame().surface(), references + "map-exhibits.png"));
     page->setSection(2);
     ASSERT_TRUE(runUntil([&] { return page->utabs_mc->shareEnabled(); }));
     host->advance(500);
     ASSERT_TRUE(runUntil([&] { return !drawn->tilesLoading(); }));
-    EXPECT_TRUE(host->snapshot(folder + "map-my-maps.png"));
+    EXPECT_TRUE(
+        testsupport::matchesReferencePng(host->frame().surface(), references + "map-my-maps.png"));
     EXPECT_TRUE(drawn->visible());
 }
 

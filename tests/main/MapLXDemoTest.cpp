@@ -25,6 +25,7 @@
 #include "platform/net/HttpClient.h"
 #include "tests/main/SharedDemoServer.h"
 #include "tests/main/ToolkitWidgetsFixture.h"
+#include "tests/support/ImageCompare.h"
 #include "ui/ImagesLoader.h"
 
 namespace {
@@ -268,7 +269,8 @@ TEST_F(MapLXDemoTest, SnapshotOfTheNearMeMap) {
         return !drawn->tilesLoading();
     }));
     host->advance(500);
-    EXPECT_TRUE(host->snapshot(std::string(EASELRY_BINARY_DIR) + "/map-near-me.png"));
+    EXPECT_TRUE(testsupport::matchesReferencePng(
+        host->frame().surface(), EASELRY_SOURCE_DIR "/tests/main/references/map-near-me.png"));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/design/DesignChild.h"
 #include "platform/design/DesignLibrary.h"
 #include "tests/main/ToolkitWidgetsFixture.h"
+#include "tests/support/ImageCompare.h"
 
 namespace {
 
@@ -40,8 +41,9 @@ protected:
     void snap(const std::string& name) {
         host->advance(1000);
         host->render();
-        const std::string path = std::string(EASELRY_BINARY_DIR) + "/" + name + ".png";
-        EXPECT_TRUE(host->snapshot(path));
+        EXPECT_TRUE(testsupport::matchesReferencePng(
+            host->frame().surface(),
+            std::string(EASELRY_SOURCE_DIR "/tests/main/references/") + name + ".png"));
     }
     std::shared_ptr<PurchaseFlow> flow(double height = 1136) {
         auto made = std::make_shared<PurchaseFlow>();
