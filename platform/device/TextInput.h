@@ -97,6 +97,9 @@ public:
     std::size_t selectionAnchorIndex() const { return anchor_; }
     std::size_t selectionActiveIndex() const { return active_; }
 
+    // The characters as shown: bullets for a password.
+    std::u32string shownCharacters() const;
+
 protected:
     // The user's side, for the backends.
     enum class Extend { Move, Select };
@@ -114,8 +117,6 @@ protected:
     void keyUp(int keyCode, std::uint32_t modifiers);
 
     const std::u32string& characters() const { return characters_; }
-    // The characters as shown: bullets for a password.
-    std::u32string shownCharacters() const;
 
     // Something visible changed; the desktop redraws.
     virtual void changed() {}

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "platform/device/TextInput.h"
+#include "platform/device/TextInputPainter.h"
 #include "platform/display/OverlayStack.h"
 
 namespace platform {
 
-class DialogText;
 class Stage;
 
 // A text input drawn above the stage's tree: its text, a caret while it has the focus and the
@@ -35,17 +35,13 @@ private:
     bool key(const KeyEvent& event);
     void changed() override;
 
-    std::unique_ptr<DialogText> layOut() const;
-    // The layout's top-left on the stage, after scrolling the caret into view.
-    Point origin(const DialogText& text) const;
     std::size_t indexAt(const Point& stagePoint) const;
 
     std::weak_ptr<Stage> stage_;
     OverlayId overlay_ = 0;
     ClipboardReader clipboard_;
     bool dragging_ = false;
-    // How far the text is scrolled to keep the caret in view.
-    mutable Point scroll_;
+    TextInputPainter painter_;
 };
 
 }  // namespace platform

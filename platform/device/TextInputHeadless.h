@@ -1,8 +1,13 @@
 #pragma once
 
+#include <cairo.h>
+
+#include <atomic>
+#include <cstdint>
 #include <string>
 
 #include "platform/device/TextInput.h"
+#include "platform/device/TextInputPainter.h"
 
 namespace platform {
 
@@ -21,6 +26,21 @@ public:
     bool paste(const std::string& utf8) { return insertText(utf8); }
     // A key down and up; editing keys edit.
     void pressKey(int keyCode, std::uint32_t modifiers = 0);
+
+    // Draws the input as the device's field shows it: its text and selection in the viewport.
+    // The caret, which blinks on a device, is left out, so a picture does not depend on when
+    // it was taken.
+    void paint(cairo_t* cairo) const {
+        painter_.paint(cairo, *this, TextInputPainter::Caret::Hidden);
+    }
+    // Grows with every change to how any headless input looks, so a host knows to draw again.
+    static std::uint64_t looksRevision() { return looksRevision_.load(); }
+
+private:
+    void changed() override { ++looksRevision_; }
+
+    static std::atomic<std::uint64_t> looksRevision_;
+    TextInputPainter painter_;
 };
 
 }  // namespace platform

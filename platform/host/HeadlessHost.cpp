@@ -191,7 +191,37 @@ void HeadlessHost::advance(double ms) {
 }
 
 bool HeadlessHost::render() {
+    followFocusedInput();
     return renderer_.renderStage(*stage_, surface_, pixelScale_);
+}
+
+void HeadlessHost::followFocusedInput() {
+    auto* input = dynamic_cast<const TextInputHeadless*>(TextInput::focused());
+    const std::uint64_t revision = TextInputHeadless::looksRevision();
+    if (input == shownInput_ && revision == shownRevision_) return;
+    shownInput_ = input;
+    shownRevision_ = revision;
+    OverlayStack& overlays = stage_->overlays();
+    if (!input) {
+        if (inputOverlay_) overlays.remove(inputOverlay_);
+        inputOverlay_ = 0;
+        return;
+    }
+    if (inputOverlay_) {
+        overlays.invalidate(inputOverlay_);
+        return;
+    }
+    // The focus is read at each paint: an input that is gone has given it up.
+    auto focused = [] { return dynamic_cast<const TextInputHeadless*>(TextInput::focused()); };
+    Overlay overlay;
+    overlay.paint = [focused](cairo_t* cairo) {
+        if (const auto* shown = focused()) shown->paint(cairo);
+    };
+    overlay.area = [focused] {
+        const auto* shown = focused();
+        return shown && shown->visible() ? shown->viewport() : Rect{};
+    };
+    inputOverlay_ = overlays.add(std::move(overlay));
 }
 
 void HeadlessHost::pointerDown(double x, double y) {

@@ -157,6 +157,9 @@ private:
     double nextFrameMs() const;
     // Answers whether the focused headless text input took the key.
     bool keyToHeadlessInput(const KeyEvent& event);
+    // Keeps the focused headless text input drawn above the tree, as a device shows its field
+    // while the user types, and redrawn when it changes.
+    void followFocusedInput();
 
     VirtualClock clock_;
     std::shared_ptr<Stage> stage_;
@@ -170,6 +173,11 @@ private:
     Renderer renderer_;
     double startMs_;
     std::uint64_t framesRun_ = 0;
+    // The overlay that draws the focused headless input (0 while none has the focus), and what
+    // it last drew.
+    OverlayId inputOverlay_ = 0;
+    const TextInput* shownInput_ = nullptr;
+    std::uint64_t shownRevision_ = 0;
 };
 
 }  // namespace platform

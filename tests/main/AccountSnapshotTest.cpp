@@ -1,32 +1,28 @@
-// The account screen drawn headless: the three forms, the questionnaire's welcome mid-reveal, a
-// text question and a picture question with the demo server's pictures.
+// The account screen drawn headless: the three forms (the log-in one while an e-mail is typed)
+// and the questionnaire from its welcome, mid-reveal, to a picture question.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <iostream>
+#include <string>
 
 #include "main/lx/PageId.h"
 #include "main/lx/QuizPointImages.h"
 #include "platform/design/DesignChild.h"
 #include "tests/main/AccountFixture.h"
+#include "tests/support/ImageCompare.h"
 
 namespace {
 
 using accounttest::AccountFixture;
 
-std::string output(const std::string& name) {
-    const auto folder = std::filesystem::path(EASELRY_BINARY_DIR) / "tests" / "main";
-    std::filesystem::create_directories(folder);
-    return (folder / name).string();
-}
-
+// The journeys account-forms and account-questionnaire-sam hold the sign-up and recovery forms
+// and the questionnaire's pages; here the log-in form as it is typed in.
 class AccountSnapshot : public AccountFixture {
 protected:
     std::uint32_t rgb(int x, int y) { return host.frame().pixel(x, y) & 0xFFFFFF; }
     void snap(const std::string& name) {
-        const std::string path = output(name);
-        ASSERT_TRUE(host.snapshot(path));
-        std::cout << "snapshot: " << path << "\n";
+        EXPECT_TRUE(testsupport::matchesReferencePng(
+            host.frame().surface(),
+            std::string(EASELRY_SOURCE_DIR "/tests/main/references/") + name));
     }
 };
 
@@ -34,7 +30,6 @@ TEST_F(AccountSnapshot, TheThreeForms) {
     openAccount(Peer::Fake);
     settle();
     ASSERT_EQ(page().phase(), RegisterSteps::REGISTER_PHASE);
-    snap("account-register.png");
     EXPECT_EQ(rgb(4, 900), 0xFFFFFFu) << "a white page";
 
     tapButton("login_btn");
@@ -45,7 +40,6 @@ TEST_F(AccountSnapshot, TheThreeForms) {
 
     tapButton("forgot_btn");
     settle();
-    snap("account-recover.png");
     EXPECT_EQ(page().phase(), RegisterSteps::RECOVER_PHASE);
 }
 
@@ -56,7 +50,6 @@ TEST_F(AccountSnapshot, TheQuestionnaireFromWelcomeToAPictureQuestion) {
     ASSERT_TRUE(waitFor([&] { return page().quizzes()->visible(); }));
     auto quizzes = page().quizzes();
     host.advance(900);
-    snap("account-quiz-welcome.png");
     EXPECT_TRUE(quizzes->nextLive());
 
     tap(*quizzes->nextButton());
@@ -65,7 +58,6 @@ TEST_F(AccountSnapshot, TheQuestionnaireFromWelcomeToAPictureQuestion) {
     ASSERT_EQ(pages.size(), 3u);
     tap(*platform::findChild(*pages[0]->rowView(1), "label_txt"));
     host.advance(300);
-    snap("account-quiz-text.png");
     ASSERT_TRUE(quizzes->nextLive());
 
     tap(*quizzes->nextButton());
@@ -83,7 +75,6 @@ TEST_F(AccountSnapshot, TheQuestionnaireFromWelcomeToAPictureQuestion) {
     host.advance(600);
     tap(*pictures->list()->tiles()[0]);
     host.advance(300);
-    snap("account-quiz-pictures.png");
     EXPECT_EQ(pictures->answers(), "31");
 }
 

@@ -13,6 +13,7 @@
 #include "platform/display/Clip.h"
 #include "platform/time/WallClock.h"
 #include "tests/main/DetailPageFixture.h"
+#include "tests/support/ImageCompare.h"
 #include "tests/ui/PinnedClock.h"
 #include "ui/DateInfo.h"
 #include "ui/calendar/BMCalendar.h"
@@ -329,9 +330,8 @@ TEST_F(ArtCalendarPage, DrawsAMarkedMonth) {
                                   current(3, "Paper Cities", "2026-12-19")},
                                  {current(7, "Artist talk", "2026-12-10"),
                                   current(8, "Night at the gallery", "2026-12-18")}));
-    const std::string path = std::string(EASELRY_BINARY_DIR) + "/art-calendar.png";
-    ASSERT_TRUE(host.snapshot(path));
-    std::cout << "snapshot: " << path << "\n";
+    EXPECT_TRUE(testsupport::matchesReferencePng(
+        host.frame().surface(), EASELRY_SOURCE_DIR "/tests/main/references/art-calendar.png"));
     EXPECT_EQ(host.frame().pixel(8, 700) & 0xFFFFFF, 0xFFFFFFu) << "the page is white";
 }
 

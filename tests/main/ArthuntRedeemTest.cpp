@@ -7,6 +7,7 @@
 #include "platform/design/DesignLibrary.h"
 #include "platform/device/TextInputHeadless.h"
 #include "tests/main/DetailDemoFixture.h"
+#include "tests/support/ImageCompare.h"
 
 namespace {
 
@@ -89,9 +90,8 @@ TEST_F(PrizeForm, StartsGreyAndDisabledAndTakesTapsOnlyWhenAllThreeRowsAreValid)
     EXPECT_DOUBLE_EQ(form->btn_btn->alpha(), 1);
     EXPECT_EQ(form->shownText(1), "ann@example.org");
     EXPECT_EQ(form->shownColor(1), ArthuntRedeem::FILLED_COLOR);
-    const auto folder = std::filesystem::path(EASELRY_BINARY_DIR) / "tests" / "main";
-    std::filesystem::create_directories(folder);
-    ASSERT_TRUE(host.snapshot((folder / "prize-form.png").string()));
+    EXPECT_TRUE(testsupport::matchesReferencePng(
+        host.frame().surface(), EASELRY_SOURCE_DIR "/tests/main/references/prize-form.png"));
 
     // An emptied row goes back to its placeholder and disables the button again.
     NativeText* name = form->nativeInput(0);

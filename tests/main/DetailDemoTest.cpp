@@ -15,6 +15,7 @@
 #include "platform/net/HttpClient.h"
 #include "tests/main/DetailDemoFixture.h"
 #include "tests/main/ShellFixture.h"
+#include "tests/support/ImageCompare.h"
 
 namespace {
 
@@ -176,9 +177,9 @@ protected:
     void snap(const std::string& name) {
         controller().topBar()->showMe();
         settle();
-        const std::string path = std::string(EASELRY_BINARY_DIR) + "/" + name + ".png";
-        ASSERT_TRUE(host.snapshot(path));
-        std::cout << "snapshot: " << path << "\n";
+        EXPECT_TRUE(testsupport::matchesReferencePng(
+            host.frame().surface(),
+            std::string(EASELRY_SOURCE_DIR "/tests/main/references/") + name + ".png"));
         const auto& frame = host.frame();
         EXPECT_EQ(frame.pixel(8, 700) & 0xFFFFFF, 0xFFFFFFu) << "the page is white";
     }

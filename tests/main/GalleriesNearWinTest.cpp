@@ -7,6 +7,7 @@
 #include "main/lx/GalleriesNearWin.h"
 #include "platform/display/TextField.h"
 #include "tests/main/DetailDemoFixture.h"
+#include "tests/support/ImageCompare.h"
 
 namespace {
 
@@ -88,9 +89,8 @@ TEST_F(GalleriesNear, RowsAreNumberedAndATapClosesTheWindowAndReportsTheGallery)
     EXPECT_DOUBLE_EQ(window().rows()[1]->y(),
                      GalleriesNearWin::POINTS_START_Y + window().rows()[0]->height());
     EXPECT_DOUBLE_EQ(window().rows()[0]->x(), GalleriesNearWin::POINTS_START_X);
-    const auto folder = std::filesystem::path(EASELRY_BINARY_DIR) / "tests" / "main";
-    std::filesystem::create_directories(folder);
-    ASSERT_TRUE(host.snapshot((folder / "galleries-near.png").string()));
+    EXPECT_TRUE(testsupport::matchesReferencePng(
+        host.frame().surface(), EASELRY_SOURCE_DIR "/tests/main/references/galleries-near.png"));
 
     tapPart(*platform::findChild(*window().rows()[2], "btn"));
     EXPECT_FALSE(window().visible());

@@ -8,6 +8,7 @@
 #include "platform/design/DesignChild.h"
 #include "platform/device/HeadlessUrlOpener.h"
 #include "tests/main/DetailDemoFixture.h"
+#include "tests/support/ImageCompare.h"
 
 namespace {
 
@@ -148,9 +149,9 @@ TEST_F(GalleryHomeDemo, Gallery4WithOnlyItsWebsiteHasNoCoverAndItsInformationIsN
     EXPECT_TRUE(info().btn3->visible());
     controller().topBar()->showMe();
     settle();
-    const std::string path = std::string(EASELRY_BINARY_DIR) + "/gallery-info-not-paid.png";
-    ASSERT_TRUE(host.snapshot(path));
-    std::cout << "snapshot: " << path << "\n";
+    EXPECT_TRUE(
+        testsupport::matchesReferencePng(host.frame().surface(), EASELRY_SOURCE_DIR
+                                         "/tests/main/references/gallery-info-website-only.png"));
 }
 
 struct GuestbookCase {

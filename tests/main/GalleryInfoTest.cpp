@@ -11,6 +11,7 @@
 #include "platform/device/EmailComposer.h"
 #include "platform/device/HeadlessUrlOpener.h"
 #include "tests/main/DetailPageFixture.h"
+#include "tests/support/ImageCompare.h"
 
 namespace detailtest {
 namespace {
@@ -254,12 +255,15 @@ TEST_F(GalleryPage, SnapshotsPaidAndNotPaid) {
     servePicture("http://demo.test/img/g3.jpg", 640, 400);
     auto paid = showing();
     settle(600);
-    ASSERT_TRUE(host.snapshot(std::string(EASELRY_BINARY_DIR) + "/gallery-info-paid.png"));
+    EXPECT_TRUE(testsupport::matchesReferencePng(
+        host.frame().surface(), EASELRY_SOURCE_DIR "/tests/main/references/gallery-info-paid.png"));
     EXPECT_EQ(host.frame().pixel(8, 1000) & 0xFFFFFF, 0xFFFFFFu) << "a white page";
     host.stage().removeChild(*paid);
     auto unpaid = showing(R"({"paid":0,"address":"","phone":"","email":""})");
     settle(600);
-    ASSERT_TRUE(host.snapshot(std::string(EASELRY_BINARY_DIR) + "/gallery-info-not-paid.png"));
+    EXPECT_TRUE(
+        testsupport::matchesReferencePng(host.frame().surface(), EASELRY_SOURCE_DIR
+                                         "/tests/main/references/gallery-info-not-paid.png"));
 }
 
 struct LinkCase {

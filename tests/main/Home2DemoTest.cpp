@@ -10,6 +10,7 @@
 #include "platform/design/DesignChild.h"
 #include "platform/display/Button.h"
 #include "tests/main/ListsDemoFixture.h"
+#include "tests/support/ImageCompare.h"
 
 namespace {
 
@@ -145,10 +146,8 @@ bool picturesIn(const ObjectsList& list) {
     return shown > 0;
 }
 
-std::string snapshotPath(const std::string& name) {
-    const auto folder = std::filesystem::path(EASELRY_BINARY_DIR) / "tests" / "main";
-    std::filesystem::create_directories(folder);
-    return (folder / name).string();
+std::string referencePath(const std::string& name) {
+    return std::string(EASELRY_SOURCE_DIR "/tests/main/references/") + name;
 }
 
 TEST_F(Home2Demo, SnapshotsOfHomeTheListsAndTheErrorLook) {
@@ -158,7 +157,8 @@ TEST_F(Home2Demo, SnapshotsOfHomeTheListsAndTheErrorLook) {
         screen->hidePopup();
         EXPECT_TRUE(runUntil([&] { return picturesIn(*screen); }, 10000)) << tab;
         run(200);
-        ASSERT_TRUE(host.snapshot(snapshotPath("home-tab" + std::to_string(tab) + ".png")));
+        EXPECT_TRUE(testsupport::matchesReferencePng(
+            host.frame().surface(), referencePath("home-tab" + std::to_string(tab) + ".png")));
         EXPECT_EQ(host.frame().pixel(630, 600) & 0xFFFFFF, 0xFFFFFFu) << "white page";
     }
     screen->setVisible(false);
@@ -167,21 +167,24 @@ TEST_F(Home2Demo, SnapshotsOfHomeTheListsAndTheErrorLook) {
     exhibits->build(shipped("exhibits"), ObjectsList::EXHIBITS);
     runUntil([&] { return !exhibits->loading() && picturesIn(*exhibits); }, 10000);
     run(200);
-    ASSERT_TRUE(host.snapshot(snapshotPath("exhibits-area-tabs.png")));
+    EXPECT_TRUE(testsupport::matchesReferencePng(host.frame().surface(),
+                                                 referencePath("exhibits-area-tabs.png")));
     exhibits->setVisible(false);
 
     auto works = page<ObjectsList>("ObjectsList");
     works->build(shipped("works-list"), ObjectsList::WORKS, ObjectsList::MIDDLE_ALIGN);
     runUntil([&] { return !works->loading() && picturesIn(*works); }, 10000);
     run(200);
-    ASSERT_TRUE(host.snapshot(snapshotPath("works-grid.png")));
+    EXPECT_TRUE(
+        testsupport::matchesReferencePng(host.frame().surface(), referencePath("works-grid.png")));
     works->setVisible(false);
 
     auto artists = page<ObjectsList>("ObjectsList");
     artists->build(shipped("artists"), ObjectsList::ARTISTS, ObjectsList::MIDDLE_ALIGN);
     runUntil([&] { return !artists->loading() && picturesIn(*artists); }, 10000);
     run(200);
-    ASSERT_TRUE(host.snapshot(snapshotPath("artists-list.png")));
+    EXPECT_TRUE(testsupport::matchesReferencePng(host.frame().surface(),
+                                                 referencePath("artists-list.png")));
     artists->setVisible(false);
 
     // Until cleared: the HTTP library sends a request again once on a reused connection that
@@ -191,7 +194,8 @@ TEST_F(Home2Demo, SnapshotsOfHomeTheListsAndTheErrorLook) {
     failed->build(shipped("exhibits"), ObjectsList::EXHIBITS);
     runUntil([&] { return !failed->loading(); });
     run(200);
-    ASSERT_TRUE(host.snapshot(snapshotPath("list-error.png")));
+    EXPECT_TRUE(
+        testsupport::matchesReferencePng(host.frame().surface(), referencePath("list-error.png")));
     EXPECT_TRUE(failed->preloader_mc->visible());
     EXPECT_EQ(failed->preloader_mc->currentFrame(), 2);
 }

@@ -14,6 +14,7 @@
 #include "platform/design/DesignChild.h"
 #include "platform/design/DesignLibrary.h"
 #include "tests/main/DetailPageFixture.h"
+#include "tests/support/ImageCompare.h"
 
 namespace detailtest {
 namespace {
@@ -375,9 +376,8 @@ TEST_F(WelcomeCard, DrawsTheFilledCard) {
     page->popup_mc->setLocation("Harbour District");
     page->popup_mc->showMe();
     settle(400);
-    const std::string path = std::string(EASELRY_BINARY_DIR) + "/welcome-card.png";
-    ASSERT_TRUE(host.snapshot(path));
-    std::cout << "snapshot: " << path << "\n";
+    EXPECT_TRUE(testsupport::matchesReferencePng(
+        host.frame().surface(), EASELRY_SOURCE_DIR "/tests/main/references/welcome-card.png"));
     EXPECT_EQ(host.frame().pixel(8, 700) & 0xFFFFFF, 0xFFFFFFu) << "the card is white";
 }
 

@@ -10,6 +10,7 @@
 #include "platform/design/DesignChild.h"
 #include "platform/display/Clip.h"
 #include "tests/main/TourPagesFixture.h"
+#include "tests/support/ImageCompare.h"
 
 namespace {
 
@@ -90,9 +91,9 @@ TEST_F(NotesListPage, ATapShowsTheNoteAsTextAndMarksTheRowUntilThePopUpCloses) {
     auto info = platform::child<platform::TextField>(*list->win_mc->windowLayer(), "info_txt");
     ASSERT_TRUE(info);
     EXPECT_EQ(info->text(), "Ask about the <smaller> study & frame.");
-    const std::string dir = std::string(EASELRY_BINARY_DIR) + "/";
     settleAnswers();
-    ASSERT_TRUE(host.snapshot(dir + "notes-list-open.png"));
+    EXPECT_TRUE(testsupport::matchesReferencePng(
+        host.frame().surface(), EASELRY_SOURCE_DIR "/tests/main/references/notes-list-open.png"));
     // The dim layer closes it.
     tapAt(320, 1100);
     EXPECT_FALSE(list->win_mc->visible());

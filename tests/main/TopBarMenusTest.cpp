@@ -187,7 +187,9 @@ TEST_F(TopBarMenus, EveryBarButtonLooksPressedWhileHeld) {
             host.pointerDown(box.x + box.width / 2, box.y + box.height / 2);
             EXPECT_NE(pixelsOf(host, box), before) << "no pressed look";
             if (std::string(name) == "back_btn") {
-                ASSERT_TRUE(host.snapshot(output("shell-top-pressed.png").string()));
+                EXPECT_TRUE(testsupport::matchesReferencePng(
+                    host.frame().surface(),
+                    EASELRY_SOURCE_DIR "/tests/main/references/shell-top-pressed.png"));
             }
             // Released off the button: no tap, and the normal look comes back.
             host.pointerUp(box.x + box.width / 2, 700);

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "tests/main/DetailDemoFixture.h"
+#include "tests/support/ImageCompare.h"
 
 namespace {
 
@@ -160,9 +161,8 @@ TEST_F(WorkDemo, DrawsTheArtworkPageLiked) {
     ASSERT_TRUE(waitFor([&] { return work().picture() != nullptr; }));
     controller().topBar()->showMe();
     settle();
-    const std::string path = std::string(EASELRY_BINARY_DIR) + "/artwork-page-demo.png";
-    ASSERT_TRUE(host.snapshot(path));
-    std::cout << "snapshot: " << path << "\n";
+    EXPECT_TRUE(testsupport::matchesReferencePng(
+        host.frame().surface(), EASELRY_SOURCE_DIR "/tests/main/references/artwork-page-demo.png"));
 }
 
 }  // namespace

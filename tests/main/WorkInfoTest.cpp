@@ -16,6 +16,7 @@
 #include "platform/net/FakeHttpTransport.h"
 #include "tests/main/DetailPageFixture.h"
 #include "tests/main/RecordingPremiumViews.h"
+#include "tests/support/ImageCompare.h"
 #include "ui/ImagesLoader.h"
 
 namespace detailtest {
@@ -468,15 +469,18 @@ TEST_F(WorkPage, DrawsTheLikedPageItsDescriptionAndTheInquiryPanel) {
     IndexLX::TOKEN = "tok";
     answerGate();
     auto page = showing(R"({"liked":1})");
-    const std::string dir = std::string(EASELRY_BINARY_DIR) + "/";
-    ASSERT_TRUE(host.snapshot(dir + "artwork-liked.png"));
+    const std::string references = EASELRY_SOURCE_DIR "/tests/main/references/";
+    EXPECT_TRUE(
+        testsupport::matchesReferencePng(host.frame().surface(), references + "artwork-liked.png"));
     tapPart(*page->btn0);
     settle(1500);
-    ASSERT_TRUE(host.snapshot(dir + "artwork-description.png"));
+    EXPECT_TRUE(testsupport::matchesReferencePng(host.frame().surface(),
+                                                 references + "artwork-description.png"));
     page->closePopups();
     tapPart(*page->btn4);
     settle(600);
-    ASSERT_TRUE(host.snapshot(dir + "artwork-inquiry.png"));
+    EXPECT_TRUE(testsupport::matchesReferencePng(host.frame().surface(),
+                                                 references + "artwork-inquiry.png"));
 }
 
 }  // namespace

@@ -42,8 +42,6 @@ protected:
     void snap(const std::string& name) {
         host->advance(1000);
         host->render();
-        const std::string path = std::string(EASELRY_BINARY_DIR) + "/" + name + ".png";
-        EXPECT_TRUE(host->snapshot(path));
         EXPECT_TRUE(testsupport::matchesReferencePng(
             host->frame().surface(),
             std::string(EASELRY_SOURCE_DIR "/tests/main/references/") + name + ".png"));

@@ -7,6 +7,7 @@
 #include "platform/display/Button.h"
 #include "platform/display/TextField.h"
 #include "platform/host/HeadlessHost.h"
+#include "tests/support/ImageCompare.h"
 
 using namespace platform;
 
@@ -30,7 +31,9 @@ TEST(TestScene, LoadsWithoutProblemsAndDrawsItsParts) {
     EXPECT_TRUE(library.buildWarnings().empty()) << library.buildWarnings()[0];
     host.stage().addChild(scene);
     host.render();
-    host.snapshot(std::string(EASELRY_BINARY_DIR) + "/test-scene.png");
+    EXPECT_TRUE(
+        testsupport::matchesReferencePng(host.frame().surface(), EASELRY_SOURCE_DIR
+                                         "/tests/platform/design/references/test-scene.png"));
 
     auto title = child<TextField>(*scene, "header_mc/title_txt");
     ASSERT_NE(title, nullptr);

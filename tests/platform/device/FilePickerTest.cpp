@@ -13,6 +13,7 @@
 #include "platform/pixels/WorkerPool.h"
 #include "platform/time/FrameLoop.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/ImageCompare.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -426,7 +427,18 @@ TEST_F(FilePickerDesktopTest, ThumbnailsArriveFromTheWorkersAndABrokenFileShowsN
     EXPECT_FALSE(picker.thumbnailShown(2));  // broken.jpg
     EXPECT_TRUE(picker.thumbnailShown(6));
     host.pointerDown(picker.layout().tile(5, 0).x + 10, picker.layout().tile(5, 0).y + 10);
-    ASSERT_TRUE(host.snapshot(std::string(EASELRY_BINARY_DIR) + "/file-picker.png"));
+    // The folder's name is made fresh for each run: its line under the title is left out.
+    cairo_surface_t* shown = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 640, 1136);
+    cairo_t* cairo = cairo_create(shown);
+    cairo_set_source_surface(cairo, host.frame().surface(), 0, 0);
+    cairo_paint(cairo);
+    cairo_set_source_rgb(cairo, 1, 1, 1);
+    cairo_rectangle(cairo, 0, 50, 640, 26);
+    cairo_fill(cairo);
+    cairo_destroy(cairo);
+    EXPECT_TRUE(testsupport::matchesReferencePng(
+        shown, EASELRY_SOURCE_DIR "/tests/platform/device/references/file-picker.png"));
+    cairo_surface_destroy(shown);
     host.pointerUp(0, 0);
 }
 
