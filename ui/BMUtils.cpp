@@ -115,21 +115,29 @@ std::string joinWords(const std::vector<std::string_view>& words, std::size_t co
     return joined;
 }
 
-// The largest count in 1..total for which fits holds, or 0 when none does, for a fits that holds
-// up to some count and not beyond (a longer start of a text is never narrower or shorter). The
-// search doubles from a short start and then halves, so a long text that is cut early is laid
-// out only in short pieces, and a handful of times.
-template <typename Fits>
-std::size_t largestFitting(std::size_t total, Fits fits) {
+// The units of a text cut word by word.
+struct WordCount {
+    std::size_t words;
+    bool has(std::size_t count) const { return count <= words; }
+    std::size_t total() const { return words; }
+};
+
+// The largest count of units for which fits holds, 0 when none does, for a fits that holds up
+// to some count and not beyond (a longer start of a text is never narrower or shorter). The
+// search doubles from a short start and then halves, so a long text cut early is laid out only
+// in short pieces, a handful of times, and read only as far as the cut.
+template <typename Units, typename Fits>
+std::size_t largestFitting(Units& units, Fits fits) {
     std::size_t fitting = 0;
-    std::size_t tried = std::min<std::size_t>(total, 8);
-    while (tried > 0 && fits(tried)) {
-        fitting = tried;
-        if (tried == total) return total;
-        tried = std::min(total, tried * 2);
+    std::size_t tooMany = 8;
+    while (units.has(tooMany) && fits(tooMany)) {
+        fitting = tooMany;
+        tooMany *= 2;
     }
-    if (tried == 0) return 0;
-    std::size_t tooMany = tried;
+    if (!units.has(tooMany)) {
+        tooMany = units.total();
+        if (tooMany == fitting || fits(tooMany)) return tooMany;
+    }
     while (tooMany - fitting > 1) {
         const std::size_t middle = fitting + (tooMany - fitting) / 2;
         if (fits(middle))
@@ -161,14 +169,14 @@ std::string BMUtils::cutSingleLine(platform::TextField& field, const std::string
     // Characters go whole: a letter with its accents, an emoji, and in HTML an entity or a tag.
     const textunits::Source source = sourceOf(markup);
     ShownText shown(field);
-    const std::vector<std::size_t> ends = textunits::ends(text, source);
-    const std::size_t kept = largestFitting(ends.size(), [&](std::size_t units) {
-        showText(field, text.substr(0, ends[units - 1]), markup);
+    textunits::Ends ends(text, source);
+    const std::size_t kept = largestFitting(ends, [&](std::size_t units) {
+        showText(field, text.substr(0, ends.of(units)), markup);
         return field.textWidth() <= field.width();
     });
-    if (kept == ends.size()) return text;
+    if (!ends.has(kept + 1)) return text;
     if (kept < 4) return "...";
-    std::string cut = text.substr(0, ends[kept - 1]);
+    std::string cut = text.substr(0, ends.of(kept));
     textunits::dropLast(cut, 4, source);
     return cut + "...";
 }
@@ -177,8 +185,8 @@ std::string BMUtils::cutMultiLine(const std::string& text, platform::TextField& 
                                   TextMarkup markup) {
     ShownText shown(field);
     const std::vector<std::string_view> words = splitText(text, ' ');
-    // Every word but the last may go; with none kept the loop of old ends too.
-    std::size_t kept = largestFitting(words.size(), [&](std::size_t count) {
+    WordCount wordCount{words.size()};
+    std::size_t kept = largestFitting(wordCount, [&](std::size_t count) {
         showText(field, joinWords(words, count), markup);
         return field.textHeight() <= field.height();
     });

@@ -2,6 +2,7 @@
 
 #include <pango/pango.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace textunits {
@@ -109,21 +110,48 @@ std::size_t markupEnd(std::string_view text, std::size_t at) {
 
 }  // namespace
 
-std::vector<std::size_t> ends(std::string_view text, Source source) {
-    const std::vector<std::size_t> characters = characterEnds(text);
-    if (source == Source::Plain) return text.empty() ? std::vector<std::size_t>{} : characters;
-    std::vector<std::size_t> units;
-    std::size_t at = 0;
+bool Ends::has(std::size_t count) {
+    while (ends_.size() < count && !complete_)
+        grow();
+    return ends_.size() >= count;
+}
+
+std::size_t Ends::total() {
+    while (!complete_)
+        grow();
+    return ends_.size();
+}
+
+void Ends::grow() {
+    std::size_t reach = std::max<std::size_t>(256, read_ * 2);
+    if (reach >= text_.size()) {
+        reach = text_.size();
+    } else {
+        while (reach > 0 && (static_cast<unsigned char>(text_[reach]) & 0xC0) == 0x80)
+            --reach;
+    }
+    read_ = reach;
+    complete_ = reach == text_.size();
+    ends_.clear();
+    if (text_.empty()) return;
+    // Inside the window every boundary is the whole text's (a boundary depends only on what
+    // comes before it); the window's own end may split a character, so it counts only at the
+    // text's end.
+    std::vector<std::size_t> characters = characterEnds(text_.substr(0, reach));
+    if (!complete_ && !characters.empty()) characters.pop_back();
     auto next = characters.begin();
-    while (at < text.size()) {
-        std::size_t end = markupEnd(text, at);
-        while (next != characters.end() && *next <= at)
-            ++next;
-        if (end == 0) end = next != characters.end() ? *next : text.size();
-        units.push_back(end);
+    std::size_t at = 0;
+    while (at < text_.size()) {
+        std::size_t end = source_ == Source::Html ? markupEnd(text_, at) : 0;
+        if (end == 0) {
+            while (next != characters.end() && *next <= at)
+                ++next;
+            if (next == characters.end()) return;
+            end = *next;
+        }
+        ends_.push_back(end);
         at = end;
     }
-    return units;
 }
 
 void dropLast(std::string& text, std::size_t count, Source source) {
