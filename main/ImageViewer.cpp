@@ -178,7 +178,8 @@ void ImageViewer::loadImage(const std::string& url) {
             loadFailed();
             return;
         }
-        auto pixels = platform::ImageDecoder::decode(event.bytes());
+        auto pixels = platform::ImageDecoder::decodeWithin(
+            event.bytes(), platform::ImageDecoder::NETWORK_MAXIMUM_SIDE);
         if (!pixels || pixels->isEmpty()) {
             loadFailed();
             return;

@@ -1,5 +1,6 @@
 #include "ui/BMUtils.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -114,6 +115,31 @@ std::string joinWords(const std::vector<std::string_view>& words, std::size_t co
     return joined;
 }
 
+// The largest count in 1..total for which fits holds, or 0 when none does, for a fits that holds
+// up to some count and not beyond (a longer start of a text is never narrower or shorter). The
+// search doubles from a short start and then halves, so a long text that is cut early is laid
+// out only in short pieces, and a handful of times.
+template <typename Fits>
+std::size_t largestFitting(std::size_t total, Fits fits) {
+    std::size_t fitting = 0;
+    std::size_t tried = std::min<std::size_t>(total, 8);
+    while (tried > 0 && fits(tried)) {
+        fitting = tried;
+        if (tried == total) return total;
+        tried = std::min(total, tried * 2);
+    }
+    if (tried == 0) return 0;
+    std::size_t tooMany = tried;
+    while (tooMany - fitting > 1) {
+        const std::size_t middle = fitting + (tooMany - fitting) / 2;
+        if (fits(middle))
+            fitting = middle;
+        else
+            tooMany = middle;
+    }
+    return fitting;
+}
+
 int wholePixels(double size) {
     if (!(size >= 1)) return 0;
     return size >= 1e9 ? 1000000000 : static_cast<int>(size);
@@ -135,36 +161,28 @@ std::string BMUtils::cutSingleLine(platform::TextField& field, const std::string
     // Characters go whole: a letter with its accents, an emoji, and in HTML an entity or a tag.
     const textunits::Source source = sourceOf(markup);
     ShownText shown(field);
-    std::string cut = text;
-    showText(field, cut, markup);
-    bool dropped = false;
-    while (!cut.empty() && field.textWidth() > field.width()) {
-        textunits::dropLast(cut, 1, source);
-        showText(field, cut, markup);
-        dropped = true;
-    }
-    if (dropped) {
-        if (textunits::count(cut, source) < 4)
-            cut.clear();
-        else
-            textunits::dropLast(cut, 4, source);
-        cut += "...";
-    }
-    return cut;
+    const std::vector<std::size_t> ends = textunits::ends(text, source);
+    const std::size_t kept = largestFitting(ends.size(), [&](std::size_t units) {
+        showText(field, text.substr(0, ends[units - 1]), markup);
+        return field.textWidth() <= field.width();
+    });
+    if (kept == ends.size()) return text;
+    if (kept < 4) return "...";
+    std::string cut = text.substr(0, ends[kept - 1]);
+    textunits::dropLast(cut, 4, source);
+    return cut + "...";
 }
 
 std::string BMUtils::cutMultiLine(const std::string& text, platform::TextField& field,
                                   TextMarkup markup) {
     ShownText shown(field);
-    showText(field, text, markup);
-    if (field.textHeight() <= field.height()) return text;
-
-    std::vector<std::string_view> words = splitText(text, ' ');
-    std::size_t kept = words.size();
-    while (kept > 0 && field.textHeight() > field.height()) {
-        --kept;
-        showText(field, joinWords(words, kept), markup);
-    }
+    const std::vector<std::string_view> words = splitText(text, ' ');
+    // Every word but the last may go; with none kept the loop of old ends too.
+    std::size_t kept = largestFitting(words.size(), [&](std::size_t count) {
+        showText(field, joinWords(words, count), markup);
+        return field.textHeight() <= field.height();
+    });
+    if (kept == words.size()) return text;
     std::string cut;
     if (markup == TextMarkup::Html) {
         if (kept > 0) --kept;

@@ -59,9 +59,11 @@ std::uint64_t pixelBytes(const PixelData& pixels) {
 }
 
 // The picture decoded and, when larger, reduced so that it just covers the largest size shown.
+// A header claiming more than any screen shows is refused before decoding.
 std::shared_ptr<PixelData> decodeForDisplay(std::span<const std::uint8_t> bytes, int width,
                                             int height) {
-    auto pixels = platform::ImageDecoder::decode(bytes, width, height);
+    auto pixels = platform::ImageDecoder::decodeWithin(
+        bytes, platform::ImageDecoder::NETWORK_MAXIMUM_SIDE, width, height);
     if (!pixels || pixels->isEmpty()) return nullptr;
     double cover = std::max(static_cast<double>(width) / pixels->width(),
                             static_cast<double>(height) / pixels->height());

@@ -63,7 +63,68 @@ std::size_t lastUnitStart(std::string_view text, Source source) {
     return lastCharacterStart(text);
 }
 
+// Every byte offset where the text library puts a character boundary, the text's end included.
+std::vector<std::size_t> characterEnds(std::string_view text) {
+    std::vector<std::size_t> offsets;
+    if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) {
+        // Text that is not UTF-8 goes by code points, as a cut from the end takes it.
+        for (std::size_t at = 1; at < text.size(); ++at)
+            if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) offsets.push_back(at);
+        offsets.push_back(text.size());
+        return offsets;
+    }
+    const glong characters = g_utf8_strlen(text.data(), static_cast<gssize>(text.size()));
+    std::vector<PangoLogAttr> attributes(static_cast<std::size_t>(characters) + 1);
+    pango_get_log_attrs(text.data(), static_cast<int>(text.size()), -1,
+                        pango_language_get_default(), attributes.data(),
+                        static_cast<int>(attributes.size()));
+    const char* at = text.data();
+    for (glong index = 1; index < characters; ++index) {
+        at = g_utf8_next_char(at);
+        if (attributes[static_cast<std::size_t>(index)].is_cursor_position)
+            offsets.push_back(static_cast<std::size_t>(at - text.data()));
+    }
+    offsets.push_back(text.size());
+    return offsets;
+}
+
+// The end of an entity or a tag starting at `at`, or 0 when none starts there.
+std::size_t markupEnd(std::string_view text, std::size_t at) {
+    if (text[at] == '&') {
+        std::size_t end = at + 1;
+        while (end < text.size() && end - at - 1 <= kLongestEntity && isEntityCharacter(text[end]))
+            ++end;
+        if (end < text.size() && text[end] == ';' && end > at + 1 && end - at - 1 <= kLongestEntity)
+            return end + 1;
+        return 0;
+    }
+    if (text[at] == '<') {
+        // A tag closes before another opens; the search stops at either, so a run of "<"
+        // costs no more than its length.
+        const std::size_t close = text.find_first_of("<>", at + 1);
+        return close != std::string_view::npos && text[close] == '>' ? close + 1 : 0;
+    }
+    return 0;
+}
+
 }  // namespace
+
+std::vector<std::size_t> ends(std::string_view text, Source source) {
+    const std::vector<std::size_t> characters = characterEnds(text);
+    if (source == Source::Plain) return text.empty() ? std::vector<std::size_t>{} : characters;
+    std::vector<std::size_t> units;
+    std::size_t at = 0;
+    auto next = characters.begin();
+    while (at < text.size()) {
+        std::size_t end = markupEnd(text, at);
+        while (next != characters.end() && *next <= at)
+            ++next;
+        if (end == 0) end = next != characters.end() ? *next : text.size();
+        units.push_back(end);
+        at = end;
+    }
+    return units;
+}
 
 void dropLast(std::string& text, std::size_t count, Source source) {
     for (; count > 0 && !text.empty(); --count)

@@ -1,7 +1,8 @@
 // The lists: a 200 KB page taken in with 50 cards and their picture cuts (target: one 60 Hz
 // frame, 16.7 ms); a scroll frame of 60 cards while their pictures arrive (target: 2 ms);
 // Home from buildHome to its first frame with cards from the demo server (target: 250 ms, the
-// waits for the socket excluded).
+// waits for the socket excluded); Home's cards when the server's titles run to 20,000
+// characters (target: its longest frame within one 60 Hz frame, 16.7 ms).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -55,13 +56,42 @@ platform::XmlDocument listSection() {
         "<point-src>http://list.bench/e/[id]/</point-src></exhibits>");
 }
 
-void BM_ListPageTakenInWithCuts(benchmark::State& state) {
+platform::XmlDocument homeSection(const std::string& root) {
+    return *platform::XmlDocument::parse("<home><tabs><tab>" + root +
+                                         "/home/exhibits/?page=[page]&amp;</tab></tabs>"
+                                         "<points><point>" +
+                                         root + "/exhibits/[id]/</point></points></home>");
+}
+
+std::shared_ptr<Home2> shownHome(platform::HeadlessHost& host) {
+    auto home = platform::DesignLibrary::instance().build<Home2>("Home2");
+    host.stage().addChild(home);
+    home->init(640, 1136, 1136, 1);
+    home->showMe();
+    return home;
+}
+
+void putAwayHome(platform::HeadlessHost& host, std::shared_ptr<Home2>& home) {
+    host.stage().removeChild(*home);
+    home.reset();
+    ImagesLoader::reset();
+    platform::HttpClient::instance().reset();
+    platform::Tween::killAll();
+    platform::FrameLoop::instance().reset();
+}
+
+// The app's design, a fresh frame loop and picture cache, and the HTTP client on `fake`.
+void startOnFakeTransport(platform::FakeHttpTransport& fake) {
     loadAppDesign();
     platform::FrameLoop::instance().reset();
-    platform::FakeHttpTransport fake;
     platform::HttpClient::instance().reset();
     platform::HttpClient::instance().setTransport(&fake);
     ImagesLoader::reset();
+}
+
+void BM_ListPageTakenInWithCuts(benchmark::State& state) {
+    platform::FakeHttpTransport fake;
+    startOnFakeTransport(fake);
     benchpictures::servePictures(fake, 50);
     const std::string body = listPage(50, 200 * 1024);
     fake.on("http://list.bench/e/", platform::FakeHttpResponse::answer(200, body));
@@ -179,15 +209,8 @@ void BM_BuildHomeToFirstFrameWithCards(benchmark::State& state) {
     platform::HttpClient::instance().reset();
     platform::HttpClient::instance().setTransport(nullptr);
     platform::HeadlessHost host(640, 1136);
-    const std::string root = server.url("/api");
-    const platform::XmlDocument section = *platform::XmlDocument::parse(
-        "<home><tabs><tab>" + root +
-        "/home/exhibits/?page=[page]&amp;</tab></tabs><points><point>" + root +
-        "/exhibits/[id]/</point></points></home>");
-    auto home = platform::DesignLibrary::instance().build<Home2>("Home2");
-    host.stage().addChild(home);
-    home->init(640, 1136, 1136, 1);
-    home->showMe();
+    const platform::XmlDocument section = homeSection(server.url("/api"));
+    auto home = shownHome(host);
     std::vector<double> spentMs;
     for (auto _ : state) {
         state.PauseTiming();
@@ -213,13 +236,61 @@ void BM_BuildHomeToFirstFrameWithCards(benchmark::State& state) {
     }
     std::sort(spentMs.begin(), spentMs.end());
     if (!spentMs.empty()) state.counters["median_ms"] = spentMs[spentMs.size() / 2];
-    host.stage().removeChild(*home);
-    home.reset();
-    ImagesLoader::reset();
-    platform::HttpClient::instance().reset();
-    platform::Tween::killAll();
-    platform::FrameLoop::instance().reset();
+    putAwayHome(host, home);
 }
 BENCHMARK(BM_BuildHomeToFirstFrameWithCards)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A title of `characters` characters in words of 3 to 11 letters, as a broken server might send.
+std::string longTitle(std::size_t characters) {
+    std::string text;
+    for (std::size_t word = 0; text.size() < characters; ++word) {
+        if (!text.empty()) text += ' ';
+        text += std::string(3 + word % 9, static_cast<char>('A' + word % 26));
+    }
+    text.resize(characters);
+    return text;
+}
+
+void BM_HomeCardsWithTwentyThousandCharacterTitles(benchmark::State& state) {
+    platform::FakeHttpTransport fake;
+    startOnFakeTransport(fake);
+    constexpr int kCards = 10;
+    benchpictures::servePictures(fake, kCards);
+    const std::string title = longTitle(20000);
+    std::string page = R"({"data":[)";
+    for (int i = 0; i < kCards; ++i) {
+        if (i) page += ",";
+        page += R"({"id":)" + std::to_string(100 + i) + R"(,"title":")" + title +
+                R"(","image":{"src":")" + benchpictures::pictureUrl(i) + R"("},"locked":0})";
+    }
+    page += "]}";
+    fake.on("http://home.bench/home/exhibits/", platform::FakeHttpResponse::answer(200, page));
+    platform::HeadlessHost host(640, 1136);
+    const platform::XmlDocument section = homeSection("http://home.bench");
+    auto home = shownHome(host);
+    std::vector<double> longestMs;
+    for (auto _ : state) {
+        state.PauseTiming();
+        home->reset();
+        ImagesLoader::reset();
+        state.ResumeTiming();
+        home->buildHome(section.root());
+        double longest = 0;
+        for (int i = 0; i < 100 && home->cards().size() < kCards; ++i) {
+            const auto start = Clock::now();
+            host.step();
+            longest = std::max(
+                longest, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+        longestMs.push_back(longest);
+        if (home->cards().size() < kCards) state.SkipWithError("Home showed too few cards");
+    }
+    std::sort(longestMs.begin(), longestMs.end());
+    if (!longestMs.empty()) state.counters["longest_frame_ms"] = longestMs[longestMs.size() / 2];
+    putAwayHome(host, home);
+}
+BENCHMARK(BM_HomeCardsWithTwentyThousandCharacterTitles)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 }  // namespace

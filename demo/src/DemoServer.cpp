@@ -5,6 +5,7 @@
 
 #include "demo/src/AccountRoutes.h"
 #include "demo/src/ActionRoutes.h"
+#include "demo/src/BodyReader.h"
 #include "demo/src/ConnectionSocket.h"
 #include "demo/src/ControlRoutes.h"
 #include "demo/src/HomeRoutes.h"
@@ -27,6 +28,8 @@ namespace demo {
 namespace {
 
 constexpr std::size_t kMaximumRequestBytes = 8 * 1024 * 1024;
+constexpr std::size_t kWorkers = 128;
+constexpr time_t kReadTimeoutSeconds = 3;
 
 std::string wallClock() {
     std::time_t now = std::time(nullptr);
@@ -111,6 +114,11 @@ bool DemoServer::start() {
     }
 
     http_.set_payload_max_length(kMaximumRequestBytes);
+    // Every connection has a worker of its own, well above the clients of the load test, and a
+    // read that stalls ends the connection after a few seconds: a few slow or hanging sockets
+    // cannot take every worker from the other clients and the control routes.
+    http_.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    http_.set_read_timeout(kReadTimeoutSeconds, 0);
     // Idle keep-alive connections hold a worker; a short wait keeps stop() quick.
     http_.set_keep_alive_timeout(1);
     // The library refuses a POST that announces no length with 400; one without a body is an
@@ -135,8 +143,25 @@ bool DemoServer::start() {
     http_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
         dispatch(request, response, Method::Get);
     });
-    http_.Post(".*", [this](const httplib::Request& request, httplib::Response& response) {
-        dispatch(request, response, Method::Post);
+    // The server reads POST bodies itself, so the cap holds for chunked ones too.
+    http_.Post(".*", [this](const httplib::Request& request, httplib::Response& response,
+                            const httplib::ContentReader& reader) {
+        httplib::Request filled = request;
+        BodyReader::Outcome outcome = BodyReader::read(reader, filled, kMaximumRequestBytes);
+        // A length over the cap the library refuses unread.
+        if (outcome == BodyReader::Outcome::Broken && response.status == 413)
+            outcome = BodyReader::Outcome::TooLarge;
+        if (outcome == BodyReader::Outcome::TooLarge) {
+            ResponseWriter::write(response, Answer::error(413, "The request is too large."),
+                                  nullptr);
+            return;
+        }
+        if (outcome == BodyReader::Outcome::Broken) {
+            ResponseWriter::write(
+                response, Answer::error(400, "The request body could not be read."), nullptr);
+            return;
+        }
+        dispatch(filled, response, Method::Post);
     });
     http_.Delete(".*", [this](const httplib::Request& request, httplib::Response& response) {
         dispatch(request, response, Method::Delete);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "main/lx/CameraHandler.h"
 #include "main/lx/IndexLX.h"
 #include "main/lx/MainLX.h"
 #include "main/lx/PageId.h"
@@ -9,8 +10,19 @@
 #include "platform/core/Log.h"
 #include "platform/data/AppPackage.h"
 #include "platform/design/DesignLibrary.h"
+#include "platform/device/MapTileCache.h"
+#include "platform/pixels/WorkerPool.h"
+#include "platform/storage/AppStorage.h"
+
+void AppStart::sweepLeftovers() {
+    platform::WorkerPool::pictures().post([tiles = platform::MapTileCache::defaultFolder()] {
+        platform::AppStorage::removeStaleTemporaryDirectories(CameraHandler::UPLOAD_FOLDER);
+        if (!tiles.empty()) platform::MapTileCache::removeStaleParts(tiles);
+    });
+}
 
 std::shared_ptr<IndexLX> AppStart::buildDocument() {
+    sweepLeftovers();
     IndexLX::SCREEN_WIDTH = STAGE_WIDTH;
     IndexLX::SCREEN_HEIGHT = STAGE_HEIGHT;
     platform::DesignLibrary& library = platform::DesignLibrary::instance();

@@ -17,6 +17,7 @@
 #include "main/lx/MainLX.h"
 #include "platform/core/Log.h"
 #include "platform/device/Application.h"
+#include "platform/device/DesktopDeviceCalendar.h"
 #include "platform/device/DesktopShareSheet.h"
 #include "platform/device/HeadlessServices.h"
 #include "platform/device/MapViewDesktop.h"
@@ -181,10 +182,12 @@ int HeadlessRun::script(const CommandLine& options, const platform::DeviceSettin
                         const platform::Script& script, int argc, char** argv) {
     HeadlessApp app(device);
     // As on the desktop: sharing copies to the clipboard and says so in a notice; a login is
-    // kept in the app storage's credentials file, so a later launch finds it.
+    // kept in the app storage's credentials file, so a later launch finds it; a calendar entry
+    // is written as a file into the app storage, where a script can read it.
     platform::Services::setShareSheet(std::make_shared<platform::DesktopShareSheet>(
         app.host.clipboardWriter(), app.host.noticeHook()));
     platform::Services::setCredentials(std::make_shared<platform::FileCredentialStore>());
+    platform::Services::setCalendar(std::make_shared<platform::DesktopDeviceCalendar>());
     app.start();
     platform::ScriptHooks hooks;
     hooks.isPage = [&app](const std::string& wanted, std::string& shown) {

@@ -125,12 +125,15 @@ void About::init(double width, double height, double visibleHeight, double scale
 }
 
 void About::build(const platform::XmlNode& section) {
-    if (_built) {
-        if (shown_) reveal();
+    if (shown_) {
+        reveal();
         return;
     }
+    // A shown record is asked for once per run; a failed one again at the next opening.
+    if (loader_) return;
     _built = true;
     section_ = section;
+    if (image_mc) image_mc->setVisible(false);
     if (preloader_mc) {
         preloader_mc->gotoAndStop(1);
         preloader_mc->setVisible(true);

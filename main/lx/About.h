@@ -14,7 +14,8 @@
 
 // The about page (page 29): the curator's picture, title, subtitle and description between two
 // thin lines, and three buttons that open the curator's social pages in the browser. The record is
-// asked for once per run; every later opening replays the reveal.
+// asked for once per run, and again at the next opening after a failure; every later opening of a
+// shown record replays the reveal.
 class About : public ScrollableMovie {
 public:
     // Under the description, and between the lower line and the buttons (design units).

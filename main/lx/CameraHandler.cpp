@@ -226,7 +226,7 @@ void CameraHandler::upload(const std::vector<std::uint8_t>& jpeg) {
     report(BMEvent::UPLOAD_PROGRESS, "phase", "uploading");
     stopLoader();
     removeDirectory();
-    directory_ = platform::AppStorage::createTemporaryDirectory();
+    directory_ = platform::AppStorage::createTemporaryDirectory(UPLOAD_FOLDER);
     const std::string name = fileName(platform::WallClock::now());
     bool written = false;
     if (directory_) {

@@ -29,6 +29,8 @@ public:
     static constexpr int MAX_SIDE = 1080;
     static constexpr int QUALITY = 80;
     static constexpr const char* FILE_FIELD = "avatar";
+    // The prefix of the temporary folder that holds the photo during its upload.
+    static constexpr const char* UPLOAD_FOLDER = "easelry-upload";
 
     struct Size {
         int width = 0;

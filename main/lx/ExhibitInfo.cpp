@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "main/lx/ImageTitleMulti.h"
+#include "main/lx/IndexLX.h"
 #include "platform/design/DesignChild.h"
 #include "platform/display/Tint.h"
 #include "platform/text/HtmlMarkup.h"
@@ -140,6 +141,28 @@ void ExhibitInfo::setIsEvent(bool event) {
 void ExhibitInfo::applyIsEvent() {
     if (author_txt) author_txt->setVisible(!isEvent_);
     if (panelBtn0) panelBtn0->setVisible(!isEvent_);
+    applyEventButtons();
+}
+
+// An event takes no like or map action: its buttons look disabled. A guest's tap still leads to
+// the login gate, so they take taps until the user signs in.
+void ExhibitInfo::applyEventButtons() {
+    const bool live = !isEvent_ || IndexLX::TOKEN.empty();
+    const double alpha = isEvent_ ? DIMMED : 1;
+    std::vector<std::shared_ptr<DisplayObject>> parts{like_btn};
+    // A removal on its way keeps the map buttons dimmed until its answer.
+    if (!mapLoader_) parts.insert(parts.end(), {addToMap_btn, removeFromMap_btn});
+    for (const auto& part : parts) {
+        if (!part) continue;
+        part->setAlpha(alpha);
+        part->setTouchable(live);
+    }
+}
+
+double ExhibitInfo::showMe(double delay) {
+    // The user may have signed in at the login gate since the page was filled.
+    applyEventButtons();
+    return Home::showMe(delay);
 }
 
 const std::string& ExhibitInfo::url() const {
@@ -149,12 +172,17 @@ const std::string& ExhibitInfo::url() const {
 }
 
 void ExhibitInfo::build(const std::string& url) {
-    if (const std::string* held = confText(); held && *held == url) return;
+    if (holds(url)) return;
     reset();
     _built = true;
     conf = url;
     panel_mc->setVisible(false);
     loadList(url);
+}
+
+bool ExhibitInfo::holds(const std::string& url) const {
+    const std::string* held = confText();
+    return held && *held == url && loadStands();
 }
 
 void ExhibitInfo::setLikePathes(const std::string& like, const std::string& unlike) {
@@ -207,8 +235,8 @@ void ExhibitInfo::reset() {
     if (addToMap_btn && removeFromMap_btn) {
         addToMap_btn->setVisible(true);
         removeFromMap_btn->setVisible(false);
-        enableMapButtons(true);
         removeMapLoader();
+        enableMapButtons(true);
     }
     if (bpanel_mc) {
         removeLikeLoader();
@@ -220,6 +248,7 @@ void ExhibitInfo::reset() {
     preloader_mc->setY(resizeInfo.realH / scale / 2);
     preloader_mc->gotoAndStop(1);
     if (slider_mc) slider_mc->fullDestroy();
+    applyEventButtons();
 }
 
 void ExhibitInfo::enableMapButtons(bool on) {

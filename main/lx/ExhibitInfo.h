@@ -15,7 +15,7 @@
 // report "need-to-login" instead.
 //
 // An event (isEvent) shows the same record but sends no like, unlike or removal and reports no
-// add-to-map: the exhibit routes take exhibit ids only.
+// add-to-map: the exhibit routes take exhibit ids only, so those buttons look disabled there.
 //
 // The artist, gallery information and artwork pages derive from it.
 class ExhibitInfo : public Home {
@@ -37,10 +37,13 @@ public:
     void onDesignBuilt() override;
 
     void init(double width, double height, double visibleHeight, double scale) override;
+    double showMe(double delay = 0) override;
     bool isEvent() const { return isEvent_; }
     void setIsEvent(bool event);
-    // Nothing when url is the one held; else the page is reset and loads it.
+    // Nothing when url is the one held and its load stands; else the page is reset and loads it.
     virtual void build(const std::string& url);
+    // Whether url is the record held, shown or on its way: opening it again keeps the page.
+    bool holds(const std::string& url) const;
     virtual void reset();
     void setLikePathes(const std::string& like, const std::string& unlike);
     void setAddMapPathes(const std::string& add, const std::string& remove);
@@ -116,6 +119,7 @@ private:
     void makeArtistLabels(const std::vector<platform::JsonValue>& artists);
     void applyArtworksButton(const platform::JsonValue& item);
     void applyIsEvent();
+    void applyEventButtons();
     void handleTap(const std::shared_ptr<platform::DisplayObject>& control);
     void likeTap();
     void removeTap();

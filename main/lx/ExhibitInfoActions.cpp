@@ -187,6 +187,8 @@ void ExhibitInfo::removeMapLoader() {
 void ExhibitInfo::removeTap() {
     if (isEvent()) return;
     if (addMapPath_.empty() || removeMapPath_.empty() || !recordHeld()) return;
+    // The dimmed buttons take no taps while the removal is out: a second tap sends nothing.
+    if (mapLoader_) return;
     removeMapLoader();
     enableMapButtons(false);
     mapLoader_ = post(removeMapPath_);

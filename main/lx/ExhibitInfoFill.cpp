@@ -121,9 +121,9 @@ void ExhibitInfo::fillCurrentShape(const JsonValue& item) {
     }
     if (gallery_mc) {
         const JsonValue gallery = item["gallery"];
-        const bool named = gallery.has("title") && !gallery["title"].isNull() &&
-                           gallery.has("id") && !gallery["id"].isNull();
-        setGalleryLabel(named ? gallery["title"].asString() : "-", true);
+        // The name shows whenever it is given; only the tap needs the id.
+        const std::string name = gallery["title"].isNull() ? "" : gallery["title"].asString();
+        setGalleryLabel(name.empty() ? "-" : name, true);
         gallery_mc->setY(cursor);
         for (const auto& button : {addToMap_btn, removeFromMap_btn})
             if (button) button->setY(cursor - 4);

@@ -74,5 +74,7 @@ private:
     platform::JsonValue galleryData_;
     std::shared_ptr<platform::DisplayObject> panelBg_;
     std::shared_ptr<platform::HttpLoader> visitLoader_;
+    // The gallery whose visit the loader carries.
+    std::string visitingId_;
     bool liked_ = false;
 };

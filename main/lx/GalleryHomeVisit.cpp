@@ -31,6 +31,8 @@ void GalleryHome::visitGallery(const JsonValue& record, const JsonValue& options
     if (showing(target["id"])) target = galleryData_;
     const std::string url = options["visitedPath"].asString();
     if (isVisited(target["visited"]) || url.empty()) return;
+    // A second tap while this gallery's visit is out sends no second visit.
+    if (visitLoader_ && visitingId_ == target["id"].asString()) return;
     if (showing(target["id"])) setLiked(true);
     sendVisit(url, target);
 }
@@ -41,6 +43,7 @@ void GalleryHome::sendVisit(const std::string& url, const JsonValue& target) {
         old->close();
     }
     visitLoader_ = platform::HttpLoader::create();
+    visitingId_ = target["id"].asString();
     const platform::HttpLoader* loader = visitLoader_.get();
     visitLoader_->onComplete([this, loader, target](const platform::HttpCompleteEvent& event) {
         if (visitLoader_.get() != loader) return;

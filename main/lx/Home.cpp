@@ -231,6 +231,7 @@ void Home::reloadList(const std::string& path, const platform::UrlVariables& var
 
 void Home::sendRecordRequest() {
     _listStatus = 0;
+    loadOutcome_ = LoadOutcome::Pending;
     if (!_listLoader) {
         _listLoader = platform::HttpLoader::create();
         const platform::HttpLoader* loader = _listLoader.get();
@@ -266,6 +267,7 @@ void Home::listLoaded(const std::string& body) {
     const bool isJson = parsed && parsed->isObject();
     _data = isJson ? *parsed : JsonValue::object();
     const bool success = isJson && answerSucceeded(_data, _listStatus);
+    loadOutcome_ = success ? LoadOutcome::Succeeded : LoadOutcome::Failed;
     if (success) {
         fillPopup(_data["data"]);
         startPicture(_data["data"]);
@@ -317,6 +319,8 @@ void Home::listLoadError() {
     if (!_listPath.empty() && _listLoadAttempts < LOAD_MAX_ATTEMPTS && _listLoader) {
         ++_listLoadAttempts;
         _listLoader->load(lastRequest_);
+    } else {
+        loadOutcome_ = LoadOutcome::Failed;
     }
     preloader_mc->gotoAndStop(2);
 }

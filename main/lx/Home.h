@@ -73,6 +73,13 @@ public:
     const std::string& selection() const { return _selection; }
     const std::string& listPath() const { return _listPath; }
     bool loading() const { return _listLoader != nullptr; }
+    // Whether the last load stands: its answer was a success, or it is still on its way. An
+    // answer that is no success, transfers that failed past their repeats and a load ended
+    // before its answer do not stand, so opening the same record again loads it again.
+    bool loadStands() const {
+        return loadOutcome_ == LoadOutcome::Succeeded ||
+               (loadOutcome_ == LoadOutcome::Pending && _listLoader);
+    }
     const ResizeInfo& layout() const { return resizeInfo; }
     const std::shared_ptr<platform::Bitmap>& picture() const { return mainImage; }
     // True when the answer counts as a success: `code` 200 (number or text) or HTTP status 200.
@@ -148,12 +155,15 @@ protected:
     double panelStartY = 0;
 
 private:
+    enum class LoadOutcome { None, Pending, Succeeded, Failed };
+
     void sendRecordRequest();
     void listenToPictures();
     void startPicture(const platform::JsonValue& record);
     std::shared_ptr<platform::DisplayObject> sliderZoneAt(const platform::Point& stage) const;
 
     platform::HttpRequest lastRequest_;
+    LoadOutcome loadOutcome_ = LoadOutcome::None;
     std::shared_ptr<platform::HttpLoader> cityLoader_;
     platform::ListenerId pictureListener_ = 0;
     platform::Point lastPointer_;

@@ -155,6 +155,25 @@ void MainLX::backClick() {
         case PageId::CALENDAR:
             goStartPage();
             return;
+        case PageId::GALLERY_HOME: {
+            // Back leaves the gallery: to My galleries, else to the galleries list it came from.
+            const int origin = from(PageId::GALLERY_HOME);
+            if (origin == PageId::MY_GALLERIES && !configured(*myGalleries_mc)) return;
+            clear(PageId::GALLERY_HOME);
+            if (origin != PageId::MY_GALLERIES && !configured(*galleries_mc)) {
+                goHome(back);
+                return;
+            }
+            topLX_->setSubMode(false);
+            if (origin == PageId::MY_GALLERIES) {
+                goMyGalleries({}, back);
+            } else {
+                goGalleries(back, galleries_mc->getParam("paid").asInt(1) == 0
+                                      ? GalleryList::Directory
+                                      : GalleryList::Regular);
+            }
+            return;
+        }
         case PageId::ARTIST_INFO: {
             const int origin = from(PageId::ARTIST_INFO);
             clear(PageId::ARTIST_INFO);

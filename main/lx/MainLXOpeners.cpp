@@ -98,8 +98,8 @@ void MainLX::goGalleryHome(const std::optional<JsonValue>& record, Direction way
         opened.set("visitedPath", urlFor("gallery-info", "visit-src", opened["id"]));
         ghome_mc->build(opened);
         // The server's title is text: upper-cased as text, then escaped for the HTML field.
-        const std::string title = opened["title"].isString() ? opened["title"].asString()
-                                                             : opened["html-title"].asString();
+        const std::string title = opened["html-title"].isString() ? opened["html-title"].asString()
+                                                                  : opened["title"].asString();
         topLX_->titleHTMLStr(escapeMarkup(platform::text::TextCase::upper(title)));
     } else {
         topLX_->titleHTMLStr(std::nullopt);

@@ -54,6 +54,8 @@ platform::MapTileSource tileSourceOf(const platform::XmlNode& tiles) {
     source.attribution = tiles.childText("attribution");
     source.minZoom = levelOf(tiles.attribute("min-zoom"), source.minZoom);
     source.maxZoom = levelOf(tiles.attribute("max-zoom"), source.maxZoom);
+    if (levelOf(tiles.attribute("tile-size"), 0) == platform::MapTileSource::LARGE_TILE_SIZE)
+        source.tileSize = platform::MapTileSource::LARGE_TILE_SIZE;
     return source;
 }
 

@@ -56,7 +56,7 @@ std::shared_ptr<platform::Container> TourInfo::infoRow(int index) const {
 }
 
 void TourInfo::build(const std::string& url) {
-    if (url == this->url()) return;
+    if (holds(url)) return;
     panel_mc->setVisible(false);
     preloader_mc->setVisible(true);
     clearInfo();
@@ -266,6 +266,7 @@ void TourInfo::init(double width, double height, double visibleHeight, double sc
     ExhibitInfo::init(width, height, visibleHeight, scale);
     back_mc->setMask(nullptr);
     const double areaHeight = resizeInfo.realH / scale - back_mc->y();
+    back_mc->setHeight(areaHeight);
     preloader_mc->setX(back_mc->x() + width / scale / 2);
     preloader_mc->setY(back_mc->y() + areaHeight / 2);
 }

@@ -89,7 +89,8 @@ std::optional<TourRequest::Refusal> TourRequest::refusalOf(int status,
                        values.empty() ? errorText(errors) : errorText(values.front())};
     }
     if (!message.isNull() && status != 200) return Refusal{ERROR_TITLE, message.asString()};
-    if (status == 200) return std::nullopt;
+    // A 200 books only with a JSON body: an error page or a cut-off body is no booking.
+    if (status == 200 && body) return std::nullopt;
     return Refusal{};
 }
 

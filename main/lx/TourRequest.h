@@ -49,8 +49,8 @@ public:
     // The date as shown ("DEC 26, 2026") and as sent ("2026-12-26").
     static std::string shownDate(const platform::DialogDate& date);
     static std::string sentDate(const platform::DialogDate& date);
-    // The alert an answer calls for: none for a status 200 (the thank-you window), else the
-    // title and text, empty parts to be filled by the default texts.
+    // The alert an answer calls for: none for a status 200 with a JSON body (the thank-you
+    // window), else the title and text, empty parts to be filled by the default texts.
     struct Refusal {
         std::string title;
         std::string message;

@@ -133,7 +133,7 @@ void WorkInfo::closePopups() {
 void WorkInfo::build(const JsonValue& source) {
     sourceConf = source;
     const std::string path = source["path"].asString();
-    if (!path.empty() && path == url()) {
+    if (!path.empty() && holds(path)) {
         // The same record again, also by a new scan: the action URLs take the held record's id.
         if (shownRecord_) applyIdFix();
         return;

@@ -1,6 +1,7 @@
 #include "platform/device/DesktopAnalytics.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -61,8 +62,16 @@ void DesktopAnalytics::record(JsonValue line) {
 
 void DesktopAnalytics::append(const std::string& line) {
     if (!AppStorage::ensureFolder(file_.parent_path())) return;
-    int fd = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // Non-blocking, so a FIFO in the log's place cannot hold the open; only a regular file
+    // takes lines.
+    int fd = ::open(file_.c_str(),
+                    O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0) return;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return;
+    }
     // One write per line, so lines of two writers never interleave.
     std::string withBreak = line + "\n";
     ssize_t written;

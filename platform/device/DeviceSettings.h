@@ -13,7 +13,8 @@ namespace platform {
 // The desktop's device settings, from the environment and the command line (which wins):
 //   --position LAT,LON        EASELRY_POSITION            the fixed position; none: muted
 //   --photo FILE              EASELRY_PHOTO               the picture camera and pickers give
-//   --photo-folder DIR        EASELRY_PHOTO_FOLDER        the folder they pick from
+//   --photo-folder DIR        EASELRY_PHOTO_FOLDER        where the picker starts (headless:
+//   newest)
 //   --analytics-endpoint URL  EASELRY_ANALYTICS_ENDPOINT  where analytics lines are posted
 //   --installed-version V     EASELRY_INSTALLED_VERSION   the installed version number
 //   --open URL                                            a link to open the app with

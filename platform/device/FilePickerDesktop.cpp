@@ -70,6 +70,30 @@ void paintButton(cairo_t* cairo, const Rect& rect, const std::string& label, boo
                rect.y + (rect.height - text.height()) / 2, primary ? 0xFFFFFF : INK);
 }
 
+// A folder drawn in the accent colour; the parent's carries an arrow up.
+void paintFolder(cairo_t* cairo, const Rect& well, bool parent) {
+    const double width = well.width * 0.46, height = width * 0.72;
+    const double x = well.x + (well.width - width) / 2, y = well.y + (well.height - height) / 2;
+    DialogPainter::setColour(cairo, ACCENT, 0.75);
+    DialogPainter::roundedRectangle(cairo, {x, y - height * 0.12, width * 0.42, height * 0.3}, 4);
+    cairo_fill(cairo);
+    DialogPainter::setColour(cairo, ACCENT);
+    DialogPainter::roundedRectangle(cairo, {x, y, width, height}, 6);
+    cairo_fill(cairo);
+    if (!parent) return;
+    const double middle = x + width / 2, top = y + height * 0.22, bottom = y + height * 0.8;
+    DialogPainter::setColour(cairo, 0xFFFFFF);
+    cairo_set_line_width(cairo, width * 0.07);
+    cairo_set_line_cap(cairo, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cairo, CAIRO_LINE_JOIN_ROUND);
+    cairo_move_to(cairo, middle, bottom);
+    cairo_line_to(cairo, middle, top);
+    cairo_move_to(cairo, middle - width * 0.16, top + width * 0.16);
+    cairo_line_to(cairo, middle, top);
+    cairo_line_to(cairo, middle + width * 0.16, top + width * 0.16);
+    cairo_stroke(cairo);
+}
+
 }  // namespace
 
 Rect FilePickerDesktop::Layout::tile(int index, int firstRow) const {
@@ -123,19 +147,34 @@ void FilePickerDesktop::open(const fs::path& folder, std::vector<FileFilter> fil
         if (answer) answer(std::nullopt);
         return;
     }
-    folder_ = folder;
     answer_ = std::move(answer);
-    ++generation_;
-    thumbnails_.clear();
     const Layout shape = layout();
-    model_.emplace(FilePickerModel::list(folder, filters), COLUMNS, shape.visibleRows);
-    requested_.assign(model_->files().size(), false);
+    model_.emplace(folder, std::move(filters), COLUMNS, shape.visibleRows);
+    newListing();
     pressed_ = {Press::None, -1};
     Overlay overlay;
     overlay.paint = [this](cairo_t* cairo) { paint(cairo); };
     overlay.pointer = [this](const PointerEvent& event) { return pointer(event); };
     overlay.key = [this](const KeyEvent& event) { return key(event); };
     overlay_ = stage->overlays().add(std::move(overlay));
+    requestVisible();
+    invalidate();
+}
+
+void FilePickerDesktop::newListing() {
+    folder_ = model_->folder();
+    ++generation_;
+    thumbnails_.clear();
+    requested_.assign(model_->entries().size(), false);
+}
+
+void FilePickerDesktop::stepped() {
+    if (!model_) return;
+    if (model_->outcome() != FilePickerModel::Outcome::Open) {
+        finish();
+        return;
+    }
+    if (model_->folder() != folder_ || requested_.size() != model_->entries().size()) newListing();
     requestVisible();
     invalidate();
 }
@@ -176,20 +215,24 @@ void FilePickerDesktop::requestVisible() {
     if (!model_) return;
     const Layout shape = layout();
     const int side = static_cast<int>(shape.tileWidth);
-    const int count = static_cast<int>(model_->files().size());
+    const auto& entries = model_->entries();
+    const int count = static_cast<int>(entries.size());
     // The rows in view and the one after, which the wheel brings in next.
     const int first = model_->firstRow() * COLUMNS;
     const int end = std::min(count, first + (shape.visibleRows + 2) * COLUMNS);
     for (int index = first; index < end; ++index) {
-        if (requested_[static_cast<std::size_t>(index)]) continue;
+        const auto& entry = entries[static_cast<std::size_t>(index)];
+        if (requested_[static_cast<std::size_t>(index)] ||
+            entry.kind != FilePickerModel::Entry::Kind::Picture)
+            continue;
         requested_[static_cast<std::size_t>(index)] = true;
         ++outstanding_;
-        WorkerPool::pictures().post([inbox = inbox_, gen = generation_, index, side,
-                                     path = model_->files()[static_cast<std::size_t>(index)]] {
-            auto thumb = thumbnailOf(path, side);
-            std::lock_guard lock(inbox->mutex);
-            inbox->arrivals.push_back({gen, index, std::move(thumb)});
-        });
+        WorkerPool::pictures().post(
+            [inbox = inbox_, gen = generation_, index, side, path = entry.path] {
+                auto thumb = thumbnailOf(path, side);
+                std::lock_guard lock(inbox->mutex);
+                inbox->arrivals.push_back({gen, index, std::move(thumb)});
+            });
     }
     auto& loop = FrameLoop::instance();
     if (outstanding_ > 0 && !(taker_ && loop.hasEnterFrame(taker_)))
@@ -220,7 +263,7 @@ std::pair<FilePickerDesktop::Press, int> FilePickerDesktop::hitAt(const Point& p
     if (shape.cancel.contains(point)) return {Press::Cancel, -1};
     if (shape.open.contains(point)) return {Press::Open, -1};
     if (!model_ || !shape.grid.contains(point)) return {Press::None, -1};
-    const int count = static_cast<int>(model_->files().size());
+    const int count = static_cast<int>(model_->entries().size());
     const int first = model_->firstRow() * COLUMNS;
     for (int index = first; index < count && index < first + (shape.visibleRows + 1) * COLUMNS;
          ++index)
@@ -242,13 +285,13 @@ bool FilePickerDesktop::pointer(const PointerEvent& event) {
         if (pressed.first == Press::Cancel) model_->cancel();
         if (pressed.first == Press::Open) model_->choose();
         if (pressed.first == Press::Tile) {
-            // A click selects; a click on the selected picture takes it.
+            // A click selects; a click on the selected entry takes it.
             if (pressed.second == model_->selected())
                 model_->choose();
             else
                 model_->select(pressed.second);
         }
-        if (model_->outcome() != FilePickerModel::Outcome::Open) finish();
+        stepped();
     }
     // The page covers everything: nothing under it takes the pointer.
     return true;
@@ -280,6 +323,9 @@ bool FilePickerDesktop::key(const KeyEvent& event) {
         case KeyEvent::ENTER:
             model_->choose();
             break;
+        case KeyEvent::BACKSPACE:
+            model_->up();
+            break;
         case KeyEvent::ESCAPE:
         case KeyEvent::BACK:
             model_->cancel();
@@ -287,12 +333,7 @@ bool FilePickerDesktop::key(const KeyEvent& event) {
         default:
             return true;
     }
-    if (model_->outcome() != FilePickerModel::Outcome::Open) {
-        finish();
-        return true;
-    }
-    requestVisible();
-    invalidate();
+    stepped();
     return true;
 }
 
@@ -309,21 +350,37 @@ void FilePickerDesktop::paint(cairo_t* cairo) const {
     cairo_save(cairo);
     cairo_rectangle(cairo, shape.grid.x, shape.grid.y, shape.grid.width, shape.grid.height);
     cairo_clip(cairo);
-    const int count = static_cast<int>(model_->files().size());
+    const int count = static_cast<int>(model_->entries().size());
     const int first = model_->firstRow() * COLUMNS;
     for (int index = first; index < count && index < first + (shape.visibleRows + 1) * COLUMNS;
          ++index)
         paintTile(cairo, index, shape.tile(index, model_->firstRow()));
-    if (count == 0) {
-        DialogText empty("No pictures in this folder", {"Lato", 20});
+    if (model_->files().empty()) {
+        DialogText empty(
+            model_->readable() ? "No pictures in this folder" : "This folder cannot be read",
+            {"Lato", 20});
+        const double rowsShown = count > 0 ? shape.tileHeight + GAP * 2 : 0;
         empty.paint(cairo, (shape.grid.width - empty.width()) / 2,
-                    shape.grid.y + shape.grid.height / 3, QUIET);
+                    shape.grid.y + std::max(shape.grid.height / 3, rowsShown), QUIET);
+    }
+    if (!model_->problem().empty()) {
+        // Why the last choice did not go through, on a band at the foot of the grid.
+        DialogText why(model_->problem(), {"Lato", 17}, shape.grid.width - GAP * 4);
+        pango_layout_set_ellipsize(why.layout(), PANGO_ELLIPSIZE_MIDDLE);
+        const double bandHeight = why.height() + GAP * 1.5;
+        const Rect band{GAP, shape.grid.bottom() - bandHeight - GAP, shape.grid.width - GAP * 2,
+                        bandHeight};
+        DialogPainter::roundedRectangle(cairo, band, 8);
+        DialogPainter::setColour(cairo, INK, 0.92);
+        cairo_fill(cairo);
+        why.paint(cairo, band.x + GAP, band.y + GAP * 0.75, 0xFFFFFF);
     }
     cairo_restore(cairo);
 
     DialogText title("Choose a picture", {"Lato", 28, DialogText::Weight::Bold});
     title.paint(cairo, GAP, 22, INK);
-    DialogText where(folder_.string(), {"Lato", 15}, shape.header.width - GAP * 2);
+    DialogText where(FilePickerModel::visibleName(folder_.string()), {"Lato", 15},
+                     shape.header.width - GAP * 2);
     pango_layout_set_ellipsize(where.layout(), PANGO_ELLIPSIZE_START);
     where.paint(cairo, GAP, 22 + title.height() + 4, QUIET);
     DialogPainter::setColour(cairo, RULE);
@@ -341,8 +398,15 @@ void FilePickerDesktop::paintTile(cairo_t* cairo, int index, const Rect& rect) c
     const bool selected = index == model_->selected();
     const bool pressed = pressed_.first == Press::Tile && pressed_.second == index;
     const Rect picture{rect.x, rect.y, rect.width, rect.width};
+    using Kind = FilePickerModel::Entry::Kind;
+    const FilePickerModel::Entry& entry = model_->entries()[static_cast<std::size_t>(index)];
     auto thumb = thumbnails_.find(index);
-    if (thumb != thumbnails_.end() && thumb->second) {
+    if (entry.kind != Kind::Picture) {
+        DialogPainter::setColour(cairo, WELL);
+        cairo_rectangle(cairo, picture.x, picture.y, picture.width, picture.height);
+        cairo_fill(cairo);
+        paintFolder(cairo, picture, entry.kind == Kind::Parent);
+    } else if (thumb != thumbnails_.end() && thumb->second) {
         cairo_set_source_surface(cairo, thumb->second->readSurface(), picture.x, picture.y);
         cairo_rectangle(cairo, picture.x, picture.y, picture.width, picture.height);
         cairo_fill(cairo);
@@ -371,7 +435,9 @@ void FilePickerDesktop::paintTile(cairo_t* cairo, int index, const Rect& rect) c
         cairo_rectangle(cairo, rect.x + 2.5, rect.y + 2.5, rect.width - 5, rect.height - 5);
         cairo_stroke(cairo);
     }
-    const std::string name = model_->files()[static_cast<std::size_t>(index)].filename().string();
+    const std::string name = entry.kind == Kind::Parent
+                                 ? std::string("Up one folder")
+                                 : FilePickerModel::visibleName(entry.path.filename().string());
     DialogText label(name, {"Lato", 15}, rect.width - 12);
     pango_layout_set_ellipsize(label.layout(), PANGO_ELLIPSIZE_MIDDLE);
     pango_layout_set_height(label.layout(), -1);

@@ -21,10 +21,12 @@ namespace platform {
 
 class Stage;
 
-// The desktop's drawn picture picker: a white page over the stage with the folder's pictures
-// as a grid of thumbnails and names. A click selects a picture, a click on the selected one or
-// "Open" takes it; the arrows move the selection, Enter takes it, Escape cancels; the wheel
-// scrolls. Thumbnails are decoded on the picture workers and taken in on the frame loop.
+// The desktop's drawn picture picker: a white page over the stage with the folder's path at the
+// top and its parent, sub-folders and pictures as a grid of thumbnails and names. A click
+// selects an entry, a click on the selected one or "Open" takes it (a folder is entered, a
+// picture answers); the arrows move the selection, Enter takes it, Backspace goes up a folder,
+// Escape cancels; the wheel scrolls. A picture that cannot be opened keeps the picker open with
+// the reason. Thumbnails are decoded on the picture workers and taken in on the frame loop.
 class FilePickerDesktop {
 public:
     static constexpr int COLUMNS = 3;
@@ -70,6 +72,9 @@ private:
     bool key(const KeyEvent& event);
     std::pair<Press, int> hitAt(const Point& point) const;
     void requestVisible();
+    // After a step of the user: the answer when it ended, a fresh grid when the folder changed.
+    void stepped();
+    void newListing();
     void takeArrivals();
     void finish();
     void invalidate() const;

@@ -78,9 +78,9 @@ std::optional<std::string> readSmallFile(const fs::path& path) {
     return bytes;
 }
 
-std::shared_ptr<PixelData> decodeTile(const std::string& bytes) {
-    auto pixels =
-        ImageDecoder::decode({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+std::shared_ptr<PixelData> decodeTile(const std::string& bytes, int tileSize) {
+    auto pixels = ImageDecoder::decodeWithin(
+        {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, tileSize);
     return pixels && !pixels->isEmpty() ? pixels : nullptr;
 }
 
@@ -167,6 +167,23 @@ fs::path MapTileCache::defaultFolder() {
     return {};
 }
 
+int MapTileCache::removeStaleParts(const fs::path& folder, std::chrono::seconds minimumAge) {
+    const auto now = fs::file_time_type::clock::now();
+    int removed = 0;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        std::error_code entryError;
+        if (it->path().extension() != ".part" || it->is_symlink(entryError) ||
+            !it->is_regular_file(entryError))
+            continue;
+        const auto modified = it->last_write_time(entryError);
+        if (entryError || now - modified < minimumAge) continue;
+        if (fs::remove(it->path(), entryError)) ++removed;
+    }
+    return removed;
+}
+
 void MapTileCache::setSource(MapTileSource source) {
     if (source == source_) return;
     for (auto& [key, entry] : entries_)
@@ -237,10 +254,11 @@ void MapTileCache::readFromDisk(const MapTileKey& key) {
         ++inbox_->outstanding;
     }
     ensureTaking();
-    WorkerPool::pictures().post([inbox = inbox_, path = diskPath(key), key, gen = generation_] {
+    WorkerPool::pictures().post([inbox = inbox_, path = diskPath(key), key, gen = generation_,
+                                 side = source_.tileSize] {
         std::shared_ptr<PixelData> pixels;
         if (auto bytes = readSmallFile(path)) {
-            pixels = decodeTile(*bytes);
+            pixels = decodeTile(*bytes, side);
             std::error_code error;
             // A file that is no picture is of no use to anyone.
             if (!pixels) fs::remove(path, error);
@@ -276,8 +294,10 @@ void MapTileCache::downloaded(const MapTileKey& key, int status) {
     }
     ensureTaking();
     WorkerPool::pictures().post([inbox = inbox_, bytes = std::move(bytes), path = diskPath(key),
-                                 cap = settings_.diskCapBytes, key, gen = generation_] {
-        auto pixels = decodeTile(bytes);
+                                 cap = settings_.diskCapBytes, key, gen = generation_,
+                                 side = source_.tileSize] {
+        // Only a tile that decoded is written, so a refused one never comes back from disk.
+        auto pixels = decodeTile(bytes, side);
         if (pixels && !path.empty()) writeToDisk(path, bytes, cap, *inbox);
         inbox->post(
             {gen, key, pixels ? MapTileInbox::Kind::Decoded : MapTileInbox::Kind::Broken, pixels});

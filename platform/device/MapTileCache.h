@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -21,8 +22,9 @@ struct MapTileInbox;
 // picture worker pool; arrivals are taken in on the UI thread at the start of a frame, and
 // under a virtual clock a frame waits for the work of earlier frames, so runs repeat exactly.
 //
-// A tile the server answers with another status than 2xx, or with bytes that are no picture,
-// is missing for as long as the source stays; a failed connection is tried again after
+// A tile the server answers with another status than 2xx, or with bytes that are no picture or
+// a picture larger than the source's tile size (refused from its header, never decoded), is
+// missing for as long as the source stays; a failed connection is tried again after
 // RETRY_MS. Missing tiles are drawn as the plain grid.
 class MapTileCache {
 public:
@@ -48,6 +50,11 @@ public:
 
     // "map-tiles" under the XDG cache home ($HOME/.cache without one).
     static std::filesystem::path defaultFolder();
+    // Deletes the half-written tiles ("NAME.part") that writers killed before their rename left
+    // anywhere under folder, once older than minimumAge (a younger one may be a writer's still).
+    // Never a link. Returns how many went.
+    static int removeStaleParts(const std::filesystem::path& folder,
+                                std::chrono::seconds minimumAge = std::chrono::seconds(60));
 
     // A new source forgets every tile in memory; its disk tiles are kept apart from others'.
     void setSource(MapTileSource source);

@@ -24,6 +24,11 @@ struct MapTileSource {
     int minZoom = 0;
     int maxZoom = 19;
     std::string attribution;
+    // Pixels a side of the server's tiles (256, or 512 for high-density screens). A tile whose
+    // header claims more is refused unread and never kept.
+    int tileSize = DEFAULT_TILE_SIZE;
+    static constexpr int DEFAULT_TILE_SIZE = 256;
+    static constexpr int LARGE_TILE_SIZE = 512;
     bool operator==(const MapTileSource&) const = default;
 
     bool empty() const { return urlTemplate.empty(); }

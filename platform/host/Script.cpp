@@ -12,7 +12,7 @@ namespace {
 using Kind = ScriptStep::Kind;
 
 // What a step's arguments are: a fixed count of numbers, a text after them, or both.
-enum class Shape { None, Numbers, Text, OptionalNumberText, Snapshot, LogIn };
+enum class Shape { None, Numbers, Text, OptionalNumberText, Snapshot, FileText, LogIn };
 
 struct StepForm {
     Kind kind;
@@ -33,6 +33,7 @@ const std::map<std::string, StepForm>& stepForms() {
         {"expect-text", {Kind::ExpectText, Shape::Text}},
         {"expect-no-text", {Kind::ExpectNoText, Shape::Text}},
         {"expect-page", {Kind::ExpectPage, Shape::Text}},
+        {"expect-stored", {Kind::ExpectStored, Shape::FileText}},
         {"snapshot", {Kind::Snapshot, Shape::Snapshot}},
         {"photo", {Kind::Photo, Shape::Text}},
         {"relaunch", {Kind::Relaunch, Shape::None}},
@@ -92,6 +93,16 @@ std::string readArguments(const StepForm& form, const std::string& rest, ScriptS
             step.reference = reference;
             if (file.empty()) return "needs a file";
             return extra.empty() ? "" : "takes a file and at most a reference picture";
+        }
+        case Shape::FileText: {
+            auto [file, text] = firstWord(rest);
+            const std::filesystem::path path(file);
+            step.file = file;
+            step.text = text;
+            if (file.empty() || text.empty()) return "needs a file and a text";
+            for (const auto& part : path)
+                if (part == "..") return "needs a file inside the app storage";
+            return path.is_relative() ? "" : "needs a file inside the app storage";
         }
         case Shape::LogIn: {
             // The password is the rest of the line, so it may hold blanks.

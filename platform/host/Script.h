@@ -21,6 +21,7 @@ struct ScriptStep {
         ExpectText,
         ExpectNoText,
         ExpectPage,
+        ExpectStored,
         Snapshot,
         Photo,
         Relaunch,
@@ -37,6 +38,8 @@ struct ScriptStep {
     std::string text;
     // For a snapshot: the reference picture it must match (empty for none).
     std::string reference;
+    // For expect-stored: the file, relative to the app's storage folder.
+    std::string file;
     // For a log-in (text holds the e-mail).
     std::string password;
 };

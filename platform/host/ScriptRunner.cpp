@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -13,6 +14,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/pixels/WorkerPool.h"
 #include "platform/render/PictureCompare.h"
+#include "platform/storage/AppStorage.h"
 
 namespace platform {
 
@@ -236,6 +238,8 @@ std::optional<std::string> ScriptRunner::perform(const ScriptStep& step, std::si
             if (hooks_.isPage(step.text, shown)) return std::nullopt;
             return "the page on screen is " + shown;
         }
+        case Kind::ExpectStored:
+            return expectStored(step);
         case Kind::Snapshot:
             return snapshot(step);
         case Kind::Photo: {
@@ -349,6 +353,16 @@ std::optional<std::string> ScriptRunner::key(const std::string& name) {
     }
     passTime(HeadlessHost::FRAME_MS);
     return std::nullopt;
+}
+
+std::optional<std::string> ScriptRunner::expectStored(const ScriptStep& step) {
+    const std::filesystem::path path = AppStorage::directory() / step.file;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return "the app storage holds no " + step.file;
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (text.str().find(step.text) != std::string::npos) return std::nullopt;
+    return step.file + " does not contain \"" + step.text + "\"; it holds:\n" + text.str();
 }
 
 std::optional<std::string> ScriptRunner::snapshot(const ScriptStep& step) {

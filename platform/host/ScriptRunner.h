@@ -61,6 +61,8 @@ private:
     std::optional<std::string> drag(Point from, Point to, double durationMs, int moves);
     std::optional<std::string> key(const std::string& name);
     std::optional<std::string> snapshot(const ScriptStep& step);
+    // The app storage's file holds the step's text.
+    std::optional<std::string> expectStored(const ScriptStep& step);
     std::optional<VisibleText> findText(const std::string& text);
     bool dialogUp() const;
     // Hands a waiting photo to a camera or picker that was opened since the last frame.

@@ -132,8 +132,9 @@ InstanceChannel::Role WindowHost::installServices(const DeviceSettings& settings
     hooks.clipboardReader = clipboardReader();
     hooks.clipboardWriter = clipboardWriter();
     hooks.notice = noticeHook();
-    // A configured picture or folder keeps scripted runs free of the picker.
-    if (!settings.photoFile && !settings.photoFolder) {
+    // A configured picture keeps scripted runs free of the picker; a configured folder is where
+    // the picker starts.
+    if (!settings.photoFile) {
         picker_ = std::make_unique<FilePickerDesktop>(stage_);
         hooks.chooser = picker_->chooser();
     }

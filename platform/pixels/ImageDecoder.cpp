@@ -35,6 +35,27 @@ std::shared_ptr<PixelData> ImageDecoder::decode(std::span<const std::uint8_t> by
     return nullptr;
 }
 
+bool ImageDecoder::readSize(std::span<const std::uint8_t> bytes, int& width, int& height) {
+    switch (sniff(bytes)) {
+        case Format::Jpeg:
+            return JpegDecoder::readSize(bytes, width, height);
+        case Format::Png:
+            return PngDecoder::readSize(bytes, width, height);
+        case Format::Unknown:
+            break;
+    }
+    return false;
+}
+
+std::shared_ptr<PixelData> ImageDecoder::decodeWithin(std::span<const std::uint8_t> bytes,
+                                                      int maximumSide, int minimumWidth,
+                                                      int minimumHeight) {
+    int width = 0, height = 0;
+    if (!readSize(bytes, width, height) || width > maximumSide || height > maximumSide)
+        return nullptr;
+    return decode(bytes, minimumWidth, minimumHeight);
+}
+
 std::shared_ptr<PixelData> ImageDecoder::decodeUpright(std::span<const std::uint8_t> bytes,
                                                        int minimumWidth, int minimumHeight) {
     if (sniff(bytes) != Format::Jpeg) return decode(bytes, minimumWidth, minimumHeight);

@@ -21,6 +21,18 @@ public:
     static std::shared_ptr<PixelData> decodeUpright(std::span<const std::uint8_t> bytes,
                                                     int minimumWidth = 0, int minimumHeight = 0);
 
+    // As decode, but a picture whose header claims more than maximumSide pixels on either side
+    // is refused before anything is decoded or allocated.
+    static std::shared_ptr<PixelData> decodeWithin(std::span<const std::uint8_t> bytes,
+                                                   int maximumSide, int minimumWidth = 0,
+                                                   int minimumHeight = 0);
+    // The stored size the header claims; false when it does not read as JPEG or PNG.
+    static bool readSize(std::span<const std::uint8_t> bytes, int& width, int& height);
+
+    // No screen shows a picture from the network larger than this on a side, so a larger claim
+    // (a picture bomb: a small file of a huge, plain picture) is refused unread.
+    static constexpr int NETWORK_MAXIMUM_SIDE = 4096;
+
     enum class Format { Unknown, Jpeg, Png };
     static Format sniff(std::span<const std::uint8_t> bytes);
 };

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <system_error>
+#include <vector>
 
 namespace platform {
 
@@ -64,6 +65,29 @@ private:
     const unsigned char* data_ = nullptr;
 };
 
+// A picture cut into square blocks, row by row; the last row and column may be narrower.
+class Blocks {
+public:
+    Blocks(int width, int height, int side)
+        : side_(std::max(1, side)),
+          columns_((width + side_ - 1) / side_),
+          rows_((height + side_ - 1) / side_) {}
+    int side() const { return side_; }
+    std::size_t count() const { return static_cast<std::size_t>(columns_) * rows_; }
+    std::size_t of(int x, int y) const {
+        return static_cast<std::size_t>(y / side_) * columns_ + x / side_;
+    }
+    int left(std::size_t block) const { return static_cast<int>(block % columns_) * side_; }
+    int top(std::size_t block) const { return static_cast<int>(block / columns_) * side_; }
+
+private:
+    int side_;
+    int columns_;
+    int rows_;
+};
+
+constexpr std::uint32_t kRed = 0xFFE0001Bu;
+
 std::uint32_t faded(std::uint32_t pixel) {
     // A light grey of the pixel's brightness, so the layout still reads under the red.
     const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
@@ -79,12 +103,8 @@ bool write(cairo_surface_t* surface, const std::filesystem::path& path) {
 
 }  // namespace
 
-int PictureTolerance::allowedPixels(int width, int height) const {
-    return pixels >= 0 ? pixels : width * height / 5000;
-}
-
 PictureDifference comparePictures(cairo_surface_t* actual, cairo_surface_t* expected,
-                                  int channelTolerance) {
+                                  PictureTolerance tolerance) {
     PictureDifference result;
     const Pixels a(actual), b(expected);
     result.width = a.width();
@@ -93,22 +113,33 @@ PictureDifference comparePictures(cairo_surface_t* actual, cairo_surface_t* expe
         result.sizesMatch = false;
         return result;
     }
+    const Blocks blocks(a.width(), a.height(), tolerance.block);
+    std::vector<int> counts(blocks.count(), 0);
     for (int y = 0; y < a.height(); ++y) {
         for (int x = 0; x < a.width(); ++x) {
             const int difference = channelDifference(a.at(x, y), b.at(x, y));
             result.largestChannelDifference = std::max(result.largestChannelDifference, difference);
-            if (difference <= channelTolerance) continue;
+            if (difference <= tolerance.channel) continue;
+            ++counts[blocks.of(x, y)];
             if (result.pixelsOverTolerance++ == 0) {
                 result.firstX = x;
                 result.firstY = y;
             }
         }
     }
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        if (counts[i] > tolerance.pixelsPerBlock) ++result.blocksOverAllowance;
+        if (counts[i] > result.worstBlockPixels) {
+            result.worstBlockPixels = counts[i];
+            result.worstBlockX = blocks.left(i);
+            result.worstBlockY = blocks.top(i);
+        }
+    }
     return result;
 }
 
 cairo_surface_t* differencePicture(cairo_surface_t* actual, cairo_surface_t* expected,
-                                   int channelTolerance) {
+                                   PictureTolerance tolerance) {
     const Pixels a(actual), b(expected);
     const int width = std::max(a.width(), b.width());
     const int height = std::max(a.height(), b.height());
@@ -116,16 +147,30 @@ cairo_surface_t* differencePicture(cairo_surface_t* actual, cairo_surface_t* exp
     cairo_surface_flush(picture);
     unsigned char* data = cairo_image_surface_get_data(picture);
     const int stride = cairo_image_surface_get_stride(picture);
+    auto row = [&](int y) { return reinterpret_cast<std::uint32_t*>(data + y * stride); };
+    const Blocks blocks(width, height, tolerance.block);
+    std::vector<int> counts(blocks.count(), 0);
     for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
         for (int x = 0; x < width; ++x) {
             const bool both = a.inside(x, y) && b.inside(x, y);
-            if (both && channelDifference(a.at(x, y), b.at(x, y)) <= channelTolerance) {
-                row[x] = faded(b.at(x, y));
+            if (both && channelDifference(a.at(x, y), b.at(x, y)) <= tolerance.channel) {
+                row(y)[x] = faded(b.at(x, y));
             } else {
-                row[x] = 0xFFE0001Bu;
+                row(y)[x] = kRed;
+                ++counts[blocks.of(x, y)];
             }
         }
+    }
+    // A frame round each failing block, so a few red pixels are found on a large picture.
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        if (counts[i] <= tolerance.pixelsPerBlock) continue;
+        const int left = blocks.left(i), top = blocks.top(i);
+        const int right = std::min(width, left + blocks.side()) - 1;
+        const int bottom = std::min(height, top + blocks.side()) - 1;
+        for (int x = left; x <= right; ++x)
+            row(top)[x] = row(bottom)[x] = kRed;
+        for (int y = top; y <= bottom; ++y)
+            row(y)[left] = row(y)[right] = kRed;
     }
     cairo_surface_mark_dirty(picture);
     return picture;
@@ -163,9 +208,8 @@ ReferenceCheck checkReference(cairo_surface_t* actual, const std::filesystem::pa
                         " (EASELRY_WRITE_REFERENCES=1 writes it)";
         return check;
     }
-    const PictureDifference difference = comparePictures(actual, expected, tolerance.channel);
-    const int allowed = tolerance.allowedPixels(difference.width, difference.height);
-    if (difference.sizesMatch && difference.pixelsOverTolerance <= allowed) {
+    const PictureDifference difference = comparePictures(actual, expected, tolerance);
+    if (difference.passes()) {
         cairo_surface_destroy(expected);
         check.passed = true;
         return check;
@@ -175,7 +219,7 @@ ReferenceCheck checkReference(cairo_surface_t* actual, const std::filesystem::pa
     check.differencePath = output;
     check.differencePath += "-diff.png";
     write(actual, check.actualPath);
-    cairo_surface_t* picture = differencePicture(actual, expected, tolerance.channel);
+    cairo_surface_t* picture = differencePicture(actual, expected, tolerance);
     write(picture, check.differencePath);
     cairo_surface_destroy(picture);
     cairo_surface_destroy(expected);
@@ -183,11 +227,16 @@ ReferenceCheck checkReference(cairo_surface_t* actual, const std::filesystem::pa
     if (!difference.sizesMatch) {
         what = "the size differs from " + reference.string();
     } else {
-        what = std::to_string(difference.pixelsOverTolerance) + " pixels differ from " +
-               reference.string() + " by more than " + std::to_string(tolerance.channel) +
-               " (largest " + std::to_string(difference.largestChannelDifference) + ", first at " +
-               std::to_string(difference.firstX) + "," + std::to_string(difference.firstY) + ", " +
-               std::to_string(allowed) + " allowed)";
+        const std::string side = std::to_string(tolerance.block);
+        what = std::to_string(difference.blocksOverAllowance) + " blocks of " + side + " x " +
+               side + " differ from " + reference.string() + ": more than " +
+               std::to_string(tolerance.pixelsPerBlock) + " pixels off by more than " +
+               std::to_string(tolerance.channel) + " (" +
+               std::to_string(difference.pixelsOverTolerance) + " pixels in all, largest " +
+               std::to_string(difference.largestChannelDifference) + "; the worst block at " +
+               std::to_string(difference.worstBlockX) + "," +
+               std::to_string(difference.worstBlockY) + " holds " +
+               std::to_string(difference.worstBlockPixels) + ")";
     }
     check.message = what + "; drawn: " + check.actualPath.string() +
                     "; difference: " + check.differencePath.string();

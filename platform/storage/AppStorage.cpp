@@ -72,11 +72,38 @@ std::filesystem::path AppStorage::temporaryDirectory() {
     return g_get_tmp_dir();
 }
 
-std::optional<std::filesystem::path> AppStorage::createTemporaryDirectory() {
-    std::string pattern = (temporaryDirectory() / "easelry-XXXXXX").string();
+std::optional<std::filesystem::path> AppStorage::createTemporaryDirectory(std::string_view prefix) {
+    std::string name(prefix);
+    name += "-XXXXXX";
+    std::string pattern = (temporaryDirectory() / name).string();
     // mkdtemp makes the folder with mode 0700 under a name nobody else can have taken.
     if (!::mkdtemp(pattern.data())) return std::nullopt;
     return std::filesystem::path(pattern);
+}
+
+int AppStorage::removeStaleTemporaryDirectories(std::string_view prefix,
+                                                std::chrono::seconds minimumAge) {
+    constexpr std::size_t kRandom = 6;  // mkdtemp's XXXXXX
+    std::error_code error;
+    std::filesystem::directory_iterator entries(temporaryDirectory(), error);
+    if (error) return 0;
+    const auto now = std::filesystem::file_time_type::clock::now();
+    int removed = 0;
+    for (const auto& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() != prefix.size() + 1 + kRandom ||
+            name.compare(0, prefix.size(), prefix) != 0 || name[prefix.size()] != '-')
+            continue;
+        struct stat info {};
+        if (::lstat(entry.path().c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+            info.st_uid != ::getuid())
+            continue;
+        const auto modified = std::filesystem::last_write_time(entry.path(), error);
+        if (error || now - modified < minimumAge) continue;
+        // remove_all deletes links inside, never what they point to.
+        if (std::filesystem::remove_all(entry.path(), error) > 0 && !error) ++removed;
+    }
+    return removed;
 }
 
 bool AppStorage::ensureFolder(const std::filesystem::path& folder) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -28,9 +29,15 @@ public:
     // Removes a file (never a folder); a missing file is Missing, not an error.
     static DeleteResult deleteFile(std::string_view fileName);
 
-    // The system's temporary area, and a fresh private folder made inside it.
+    // The system's temporary area, and a fresh private folder made inside it ("PREFIX-XXXXXX").
     static std::filesystem::path temporaryDirectory();
-    static std::optional<std::filesystem::path> createTemporaryDirectory();
+    static std::optional<std::filesystem::path> createTemporaryDirectory(
+        std::string_view prefix = "easelry");
+    // Deletes this user's folders "PREFIX-XXXXXX" in the temporary area, with what they hold,
+    // once they are older than minimumAge: a run killed before it cleaned up left them. Never a
+    // link, nor another user's folder. Returns how many went.
+    static int removeStaleTemporaryDirectories(
+        std::string_view prefix, std::chrono::seconds minimumAge = std::chrono::seconds(60));
 
     // Creates a folder and its parents with mode 0700; true when it exists afterwards.
     static bool ensureFolder(const std::filesystem::path& folder);

@@ -38,7 +38,9 @@ void syncFolder(const std::filesystem::path& folder) {
 
 std::optional<std::string> AtomicFile::read(const std::filesystem::path& path,
                                             std::size_t maxBytes) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Non-blocking, so a FIFO or a device in the file's place cannot hold the open; only a
+    // regular file is read.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return std::nullopt;
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||

@@ -1,5 +1,8 @@
 #include "platform/storage/SqliteDatabase.h"
 
+#include <filesystem>
+#include <string>
+
 #include <sqlite3.h>
 
 namespace platform {
@@ -39,7 +42,14 @@ Statement prepare(sqlite3* handle, std::string_view sql, std::span<const std::st
 std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::filesystem::path& file) {
     sqlite3* handle = nullptr;
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(file.c_str(), &handle, flags, nullptr) != SQLITE_OK) {
+    // Anything but a regular file in the database's place (a FIFO would hold every read) counts
+    // as an empty database, kept in memory for this run.
+    std::error_code error;
+    const auto type = std::filesystem::status(file, error).type();
+    const bool usable = type == std::filesystem::file_type::not_found ||
+                        type == std::filesystem::file_type::regular;
+    const std::string name = usable ? file.string() : ":memory:";
+    if (sqlite3_open_v2(name.c_str(), &handle, flags, nullptr) != SQLITE_OK) {
         sqlite3_close(handle);
         return nullptr;
     }

@@ -183,6 +183,92 @@ TEST_F(HardeningTest, ASecondServerOnATakenPortFailsClearly) {
         ASSERT_EQ(get("/api/quizzes/")->status, 200);
 }
 
+struct BodyCapCase {
+    const char* name;
+    const char* target;
+    const char* contentType;
+    std::size_t bytes;
+    bool chunked;
+    int status;
+};
+
+void PrintTo(const BodyCapCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+// A body as the HTTP library alone would take it: in 64 KB chunks, or with its length.
+std::string requestWithBody(const BodyCapCase& row, const std::string& body) {
+    std::string text =
+        std::string("POST ") + row.target +
+        " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nContent-Type: " + row.contentType +
+        "\r\n";
+    if (!row.chunked)
+        return text + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    text += "Transfer-Encoding: chunked\r\n\r\n";
+    constexpr std::size_t kChunk = 64 * 1024;
+    for (std::size_t at = 0; at < body.size(); at += kChunk) {
+        const std::string piece = body.substr(at, kChunk);
+        char size[32];
+        std::snprintf(size, sizeof size, "%zx\r\n", piece.size());
+        text += size + piece + "\r\n";
+    }
+    return text + "0\r\n\r\n";
+}
+
+class HardeningBodyCap : public HardeningTest, public ::testing::WithParamInterface<BodyCapCase> {};
+
+// The 8 MB cap, and 8 KB for an urlencoded form, hold however the body is sent; under them a
+// chunked body is read like any other.
+TEST_P(HardeningBodyCap, TheCapHoldsForEveryTransferEncoding) {
+    const BodyCapCase& row = GetParam();
+    std::string body;
+    if (std::string(row.contentType) == "application/x-www-form-urlencoded") {
+        body = "email=ann%40example.org&password=gallery42&note=";
+        body += std::string(row.bytes - std::min(row.bytes, body.size()), 'n');
+    } else {
+        body = std::string(row.bytes, 'x');
+    }
+    RawExchange exchange(server().port());
+    exchange.sendRaw(requestWithBody(row, body));
+    RawExchange::Reply reply = RawExchange::parse(exchange.readAll());
+    EXPECT_EQ(reply.status, row.status) << reply.body;
+    if (row.status == 413) {
+        EXPECT_EQ(nlohmann::json::parse(reply.body, nullptr, false)["message"],
+                  "The request is too large.");
+    }
+}
+
+constexpr std::size_t kMebibyte = 1024 * 1024;
+
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, HardeningBodyCap,
+    ::testing::Values(BodyCapCase{"chunked_form_is_read", "/api/login/",
+                                  "application/x-www-form-urlencoded", 60, true, 200},
+                      BodyCapCase{"chunked_form_over_8_kb", "/api/login/",
+                                  "application/x-www-form-urlencoded", 9000, true, 413},
+                      BodyCapCase{"chunked_body_over_8_mb", "/api/exhibits/101/like/",
+                                  "application/octet-stream", 9 * kMebibyte, true, 413},
+                      BodyCapCase{"body_of_length_over_8_mb", "/api/exhibits/101/like/",
+                                  "application/octet-stream", 9 * kMebibyte, false, 413}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HardeningTest, AChunkedMultipartBodyKeepsItsParts) {
+    const std::string boundary = "----cut";
+    const std::string body =
+        "--" + boundary +
+        "\r\nContent-Disposition: form-data; name=\"email\"\r\n\r\nann@example.org\r\n--" +
+        boundary + "\r\nContent-Disposition: form-data; name=\"password\"\r\n\r\ngallery42\r\n--" +
+        boundary + "--\r\n";
+    const std::string type = "multipart/form-data; boundary=" + boundary;
+    RawExchange exchange(server().port());
+    exchange.sendRaw(
+        requestWithBody({"multipart", "/api/login/", type.c_str(), 0, true, 200}, body));
+    RawExchange::Reply reply = RawExchange::parse(exchange.readAll());
+    EXPECT_EQ(reply.status, 200) << reply.body;
+    EXPECT_FALSE(nlohmann::json::parse(reply.body, nullptr, false).value("token", "").empty())
+        << reply.body;
+}
+
 TEST_F(HardeningTest, APostWithoutABodyIsAnEmptyOne) {
     annToken();
     ASSERT_FALSE(logEntries().empty());

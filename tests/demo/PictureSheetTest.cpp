@@ -54,7 +54,7 @@ TEST(PictureSheetTest, EachKindOfPictureMatchesTheContactSheet) {
     cairo_surface_t* sheet = contactSheet(index);
     cairo_surface_write_to_png(sheet, EASELRY_BINARY_DIR "/picture-sheet.png");
     EXPECT_TRUE(testsupport::matchesReferencePng(
-        sheet, DemoTest::sourcePath("tests/demo/fixtures/picture-sheet.png"), 8, 2000));
+        sheet, DemoTest::sourcePath("tests/demo/fixtures/picture-sheet.png")));
     cairo_surface_destroy(sheet);
 }
 

@@ -33,7 +33,10 @@ void RawExchange::send(const std::string& method, const std::string& target,
         request << "Content-Type: " << contentType << "\r\nContent-Length: " << body.size()
                 << "\r\n";
     request << "\r\n" << body;
-    std::string text = request.str();
+    sendRaw(request.str());
+}
+
+void RawExchange::sendRaw(const std::string& text) {
     for (std::size_t sent = 0; sent < text.size();) {
         ssize_t written = ::send(socket_, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
         if (written <= 0) throw std::runtime_error("cannot send the request");

@@ -17,6 +17,8 @@ public:
     // Sends a request that asks the server to close the connection after its answer.
     void send(const std::string& method, const std::string& target, const std::string& body = "",
               const std::string& contentType = "application/x-www-form-urlencoded");
+    // Sends bytes as they stand (a request written by hand).
+    void sendRaw(const std::string& bytes);
     // Everything until the server closes the connection.
     std::string readAll();
     // True when bytes are waiting right now (never blocks).

@@ -1,9 +1,15 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -83,53 +89,118 @@ void runClient(int index, int port, const std::string& token, const std::string&
     }
 }
 
-TEST(DemoLoad, FiftyClientsForTenSecondsGetOnlyTheirOwnAnswers) {
-    demo::DemoOptions options;
-    options.dataDirectory = std::string(EASELRY_SOURCE_DIR) + "/demo/data";
-    options.startDay = demo::CalendarDate::parse("2025-05-01");
-    options.port = 0;
-    demo::DemoServer server(options);
-    ASSERT_TRUE(server.start()) << server.error();
+// Sockets that send the start of a request and then a byte now and then, never finishing it:
+// each holds whatever connection worker reads it, however long its reads may wait.
+class StalledSockets {
+public:
+    StalledSockets(int port, int count) {
+        for (int i = 0; i < count; ++i) {
+            int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(static_cast<uint16_t>(port));
+            inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+            if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address)) {
+                if (fd >= 0) ::close(fd);
+                continue;
+            }
+            const std::string start = "GET /api/quizzes/ HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ";
+            ::send(fd, start.data(), start.size(), MSG_NOSIGNAL);
+            sockets_.push_back(fd);
+        }
+        trickle_ = std::thread([this] {
+            while (!done_.load()) {
+                for (int fd : sockets_)
+                    ::send(fd, "a", 1, MSG_NOSIGNAL);
+                std::unique_lock lock(mutex_);
+                wake_.wait_for(lock, std::chrono::milliseconds(500),
+                               [this] { return done_.load(); });
+            }
+        });
+    }
+    ~StalledSockets() {
+        done_ = true;
+        wake_.notify_all();
+        trickle_.join();
+        for (int fd : sockets_)
+            ::close(fd);
+    }
+    std::size_t count() const { return sockets_.size(); }
 
-    httplib::Client setup("127.0.0.1", server.port());
-    setup.set_keep_alive(false);
-    const std::string ann = loginToken(setup, "ann@example.org");
-    const std::string sam = loginToken(setup, "sam@example.org");
-    ASSERT_FALSE(ann.empty());
-    ASSERT_FALSE(sam.empty());
-    // Only Sam's artwork records fail, and every client that holds his token counts them.
-    auto injected = setup.Post(
-        "/__demo/inject",
-        nlohmann::json{
-            {"route", "works-list/point-src"}, {"kind", "status"}, {"status", 503}, {"token", sam}}
-            .dump(),
-        "application/json");
-    ASSERT_TRUE(injected);
-    ASSERT_EQ(injected->status, 200) << injected->body;
-    setup.Get("/img/ex101.jpg?w=64&h=64");  // the first drawing of a picture is the slow one
+private:
+    std::vector<int> sockets_;
+    std::atomic<bool> done_{false};
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::thread trickle_;
+};
 
-    // Idle keep-alive connections close within a second; count once they have.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    const int descriptorsBefore = openDescriptors();
+class DemoLoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        demo::DemoOptions options;
+        options.dataDirectory = std::string(EASELRY_SOURCE_DIR) + "/demo/data";
+        options.startDay = demo::CalendarDate::parse("2025-05-01");
+        options.port = 0;
+        server = std::make_unique<demo::DemoServer>(options);
+        ASSERT_TRUE(server->start()) << server->error();
+        setup = std::make_unique<httplib::Client>("127.0.0.1", server->port());
+        setup->set_keep_alive(false);
+        ann = loginToken(*setup, "ann@example.org");
+        sam = loginToken(*setup, "sam@example.org");
+        ASSERT_FALSE(ann.empty());
+        ASSERT_FALSE(sam.empty());
+        // Only Sam's artwork records fail, and every client that holds his token counts them.
+        auto injected = setup->Post("/__demo/inject",
+                                    nlohmann::json{{"route", "works-list/point-src"},
+                                                   {"kind", "status"},
+                                                   {"status", 503},
+                                                   {"token", sam}}
+                                        .dump(),
+                                    "application/json");
+        ASSERT_TRUE(injected);
+        ASSERT_EQ(injected->status, 200) << injected->body;
+        setup->Get("/img/ex101.jpg?w=64&h=64");  // the first drawing of a picture is the slow one
+    }
+    void TearDown() override {
+        setup.reset();
+        if (server) server->stop();
+    }
 
-    Tally tally;
-    {
+    void runClients(Tally& tally) {
         std::vector<std::thread> clients;
         for (int i = 0; i < kClients; ++i)
-            clients.emplace_back(runClient, i, server.port(), i % 2 ? sam : ann, sam,
+            clients.emplace_back(runClient, i, server->port(), i % 2 ? sam : ann, sam,
                                  std::ref(tally));
         for (std::thread& client : clients)
             client.join();
     }
 
-    EXPECT_TRUE(tally.unexpected.empty());
-    for (const auto& [what, count] : tally.unexpected)
-        ADD_FAILURE() << count << " x " << what;
-    EXPECT_GT(tally.injected.load(), 0);
-    EXPECT_GE(tally.answered.load(), kClients * 10);
-    auto alive = setup.Get("/api/quizzes/");
-    ASSERT_TRUE(alive);
-    EXPECT_EQ(alive->status, 200);
+    void expectOnlyTheirOwnAnswers(const Tally& tally) {
+        EXPECT_TRUE(tally.unexpected.empty());
+        for (const auto& [what, count] : tally.unexpected)
+            ADD_FAILURE() << count << " x " << what;
+        EXPECT_GT(tally.injected.load(), 0);
+        EXPECT_GE(tally.answered.load(), kClients * 10);
+        auto alive = setup->Get("/api/quizzes/");
+        ASSERT_TRUE(alive);
+        EXPECT_EQ(alive->status, 200);
+    }
+
+    std::unique_ptr<demo::DemoServer> server;
+    std::unique_ptr<httplib::Client> setup;
+    std::string ann;
+    std::string sam;
+};
+
+TEST_F(DemoLoad, FiftyClientsForTenSecondsGetOnlyTheirOwnAnswers) {
+    // Idle keep-alive connections close within a second; count once they have.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const int descriptorsBefore = openDescriptors();
+
+    Tally tally;
+    runClients(tally);
+    expectOnlyTheirOwnAnswers(tally);
 
     int descriptorsAfter = openDescriptors();
     for (int wait = 0; wait < 50 && descriptorsAfter > descriptorsBefore; ++wait) {
@@ -137,7 +208,17 @@ TEST(DemoLoad, FiftyClientsForTenSecondsGetOnlyTheirOwnAnswers) {
         descriptorsAfter = openDescriptors();
     }
     EXPECT_LE(descriptorsAfter, descriptorsBefore);
-    server.stop();
+}
+
+TEST_F(DemoLoad, TwentyStalledSocketsLeaveTheFiftyClientsAndTheControlRoutesServed) {
+    StalledSockets stalled(server->port(), 20);
+    ASSERT_EQ(stalled.count(), 20u);
+    Tally tally;
+    runClients(tally);
+    expectOnlyTheirOwnAnswers(tally);
+    auto log = setup->Get("/__demo/log");
+    ASSERT_TRUE(log);
+    EXPECT_EQ(log->status, 200);
 }
 
 }  // namespace

@@ -151,10 +151,41 @@ TEST_F(Pages, AMissingFieldOrALostAnswerShowsTheFailureLook) {
     lost->build(section(std::string("<about><src>") + kAboutUrl + "</src></about>"));
     settle();
     EXPECT_TRUE(lost->failed());
-    const std::size_t asked = requestsTo(kAboutUrl).size();
-    lost->build(section(std::string("<about><src>") + kAboutUrl + "</src></about>"));
-    settle();
-    EXPECT_EQ(requestsTo(kAboutUrl).size(), asked) << "no second request in a run";
+}
+
+TEST_F(Pages, AFailedAboutPageAsksAgainAtItsNextOpeningAndThenOnlyReveals) {
+    // A lost answer, then one that lacks a field, then a whole one.
+    fake.on(kAboutUrl, platform::FakeHttpResponse::failure(platform::HttpErrorKind::Network, "x"));
+    servePicture("http://demo.test/img/curator.jpg", 64, 48);
+    auto page = makePage<About>("About");
+    const auto open = [&] {
+        page->build(section(std::string("<about><src>") + kAboutUrl + "</src></about>"));
+        settle(600);
+    };
+    open();
+    ASSERT_TRUE(page->failed());
+    ASSERT_EQ(requestsTo(kAboutUrl).size(), 1u);
+
+    fake.clearRoutes();
+    serve(kAboutUrl, aboutAnswer(R"({"title":null})"));
+    servePicture("http://demo.test/img/curator.jpg", 64, 48);
+    open();
+    EXPECT_EQ(requestsTo(kAboutUrl).size(), 2u) << "a lost answer is asked for again";
+    EXPECT_TRUE(page->failed());
+
+    fake.clearRoutes();
+    serve(kAboutUrl, aboutAnswer());
+    servePicture("http://demo.test/img/curator.jpg", 64, 48);
+    open();
+    EXPECT_EQ(requestsTo(kAboutUrl).size(), 3u) << "so is an answer that lacks a field";
+    EXPECT_FALSE(page->failed());
+    EXPECT_EQ(page->title_txt->text(), "HELLO, I AM ELENA");
+    EXPECT_TRUE(page->btns[0]->visible());
+    EXPECT_DOUBLE_EQ(page->title_txt->alpha(), 1);
+
+    open();
+    EXPECT_EQ(requestsTo(kAboutUrl).size(), 3u) << "a shown record is not asked for again";
+    EXPECT_DOUBLE_EQ(page->title_txt->alpha(), 1);
 }
 
 TEST_F(Pages, ADragReleasedOverAButtonOpensNothing) {

@@ -135,6 +135,11 @@ const BackRow kBackRows[] = {
     {PageId::ABOUT, PageId::HOME, None, PageId::HOME, -1, true},
     {PageId::ABOUT, PageId::MORE, None, PageId::MORE, 29, true},
     {PageId::TOUR_REQUEST, PageId::TOURS, None, PageId::TOURS, 22, false},
+    // gallery home: back leaves the gallery
+    {PageId::GALLERY_HOME, PageId::MY_GALLERIES, GalleryMode, PageId::MY_GALLERIES, 18, true},
+    {PageId::GALLERY_HOME, none, GalleryMode, PageId::GALLERIES, 11, true},
+    {PageId::GALLERY_HOME, none, GalleryMode | Directory, PageId::GALLERIES, 32, true},
+    {PageId::GALLERY_HOME, PageId::HOME, GalleryMode, PageId::GALLERIES, 11, true},
     // every other page goes home
     {PageId::GALLERIES, none, None, PageId::HOME, -1, false},
     {PageId::TOURS, none, None, PageId::HOME, -1, false},
@@ -209,7 +214,8 @@ TEST_F(Back, BackToAListThatWasNeverBuiltDoesNothing) {
           Case{PageId::EXHIBIT_INFO, PageId::MY_GALLERIES},
           Case{PageId::EXHIBIT_INFO, PageId::MY_TOUR},
           Case{PageId::WORK_INFO, IHScrollPage::NO_PAGE}, Case{PageId::WORK_INFO, PageId::MY_WORKS},
-          Case{PageId::GALLERY_INFO, PageId::MY_GALLERIES}, Case{PageId::MAP, PageId::MY_TOUR}}) {
+          Case{PageId::GALLERY_INFO, PageId::MY_GALLERIES}, Case{PageId::MAP, PageId::MY_TOUR},
+          Case{PageId::GALLERY_HOME, PageId::MY_GALLERIES}}) {
         SCOPED_TRACE(std::to_string(c.onScreen) + " from " + std::to_string(c.from));
         if (controller_) host.stage().removeChild(*controller_);
         prepareController();
@@ -221,6 +227,26 @@ TEST_F(Back, BackToAListThatWasNeverBuiltDoesNothing) {
         EXPECT_EQ(controller().hscroll(), c.onScreen);
         EXPECT_EQ(controller().page(c.onScreen)->fromPage(), c.from);
     }
+}
+
+TEST_F(Back, BackFromTheGalleryHomeLeavesGalleryModeAndGoesHomeWithoutABuiltGalleriesList) {
+    prepareController();
+    show(PageId::HOME);
+    controller().goGalleryHome();
+    settle();
+    ASSERT_TRUE(controller().topBar()->subMode());
+    controller().backClick();
+    settle();
+    EXPECT_EQ(controller().hscroll(), PageId::HOME) << "the galleries list was never built";
+    EXPECT_FALSE(controller().topBar()->subMode());
+
+    controller().galleriesPage()->build(config().child("exhibits"), "list");
+    controller().goGalleryHome();
+    settle();
+    controller().backClick();
+    settle();
+    EXPECT_EQ(controller().hscroll(), PageId::GALLERIES);
+    EXPECT_FALSE(controller().topBar()->subMode());
 }
 
 TEST_F(Back, AboutOpenedFromTheAccountScreenHidesTheBarAtOnceWithoutLoggingOut) {

@@ -229,6 +229,28 @@ TEST_F(ControllerOpeners, TheGalleriesListKeepsItsRowsGoingBack) {
     EXPECT_EQ(c.topBar()->titleNumber(), 32);
 }
 
+TEST_F(ControllerOpeners, TheGalleryHomesTitleIsItsHtmlTitleFirstThenItsTitle) {
+    struct Case {
+        const char* name;
+        const char* record;
+        const char* title;
+    };
+    for (const Case& row : {
+             Case{"Both", R"({"id":9,"title":"Galerie 9","html-title":"Rue du Bac"})",
+                  "RUE DU BAC"},
+             Case{"HtmlTitleOnly", R"({"id":9,"html-title":"Rue du Bac"})", "RUE DU BAC"},
+             Case{"TitleOnly", R"({"id":9,"title":"Galerie 9"})", "GALERIE 9"},
+         }) {
+        SCOPED_TRACE(row.name);
+        MainLX& c = controller();
+        c.goHome(Direction::Back);
+        settle();
+        c.goGalleryHome(*JsonValue::parse(row.record));
+        settle();
+        EXPECT_EQ(c.topBar()->titleText(), row.title);
+    }
+}
+
 TEST_F(ControllerOpeners, TheGalleryHomeTakesItsTitleFromTheRecordAndKeepsItComingBack) {
     MainLX& c = controller();
     c.goGalleryHome(*JsonValue::parse(R"({"id": 9, "html-title": "Rue du Bac"})"));

@@ -97,7 +97,7 @@ TEST_F(DetailDemo, AnEventShowsAndSendsNoExhibitAction) {
     EXPECT_TRUE(logged("/exhibits/701/").empty());
 }
 
-TEST_F(DetailDemo, ElevenDroppedRequestsLeaveTheFailureLookThenTheSameExhibitSendsNothing) {
+TEST_F(DetailDemo, ElevenDroppedRequestsLeaveTheFailureLookThenTheSameExhibitLoadsAgain) {
     // The HTTP library may send a request again on a kept connection that dies, so the server
     // drops more than eleven; the page itself sends eleven.
     inject(R"({"route":"exhibits/point-src","kind":"drop","count":40})");
@@ -113,9 +113,10 @@ TEST_F(DetailDemo, ElevenDroppedRequestsLeaveTheFailureLookThenTheSameExhibitSen
     settle();
     ASSERT_TRUE(client->Delete("/__demo/inject"));
     controller().goExhibitInfoByID(JsonValue(101));
-    idle();
-    EXPECT_EQ(sentTo("/exhibits/101/"), 11u) << "the same URL again sends nothing";
-    EXPECT_EQ(exhibit().preloader_mc->currentFrame(), 2);
+    ASSERT_TRUE(waitFor([&] { return shown(); }));
+    EXPECT_EQ(sentTo("/exhibits/101/"), 12u) << "the same URL after a failure loads again";
+    EXPECT_EQ(exhibit().title_txt->text(), "LIGHT AND MATTER");
+    EXPECT_TRUE(exhibit().bpanel_mc->visible());
 }
 
 TEST_F(DetailDemo, LoggingOutAndInAsTheSecondAccountShowsTheirOwnState) {

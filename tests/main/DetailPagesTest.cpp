@@ -10,6 +10,7 @@
 #include "main/lx/TourInfo.h"
 #include "platform/design/DesignChild.h"
 #include "platform/design/DesignLibrary.h"
+#include "platform/display/Shape.h"
 #include "tests/main/DetailPageFixture.h"
 
 namespace detailtest {
@@ -268,6 +269,23 @@ TEST_F(TourPage, TheSameUrlIsNotLoadedAgainAndANewOneClearsTheList) {
     EXPECT_TRUE(shown->rows().empty());
     EXPECT_FALSE(shown->panel_mc->visible());
     EXPECT_TRUE(shown->preloader_mc->visible());
+}
+
+TEST_F(TourPage, ThePictureAreaReachesThePageFootAtEveryScale) {
+    auto shown = tour();
+    // A picture area with something in it, as a design may give one.
+    auto area = std::make_shared<platform::Shape>();
+    area->beginFill(0xFFFFFF, 1);
+    area->drawRect(0, 0, 640, 110);
+    area->endFill();
+    shown->back_mc->addChild(area);
+    for (const double scale : {1.0, 0.5625}) {
+        SCOPED_TRACE(scale);
+        shown->init(640 * scale, 1136 * scale, 1136 * scale, scale);
+        EXPECT_DOUBLE_EQ(shown->back_mc->height(), 1136 - shown->back_mc->y());
+        EXPECT_DOUBLE_EQ(shown->preloader_mc->y(),
+                         shown->back_mc->y() + (1136 - shown->back_mc->y()) / 2);
+    }
 }
 
 }  // namespace

@@ -314,9 +314,13 @@ TEST_F(ExhibitPage, ADragOfSixtyPixelsIsNoTap) {
 
 struct LikeCase {
     const char* name;
+    // Liked before the tap: the tap then asks to unlike.
+    bool likedBefore;
     platform::FakeHttpResponse answer;
     bool likedAfter;
     std::uint32_t tint;
+    // Whether the accepted like is logged as "like-exhibit".
+    bool logged;
 };
 
 void PrintTo(const LikeCase& c, std::ostream* os) {
@@ -326,33 +330,150 @@ void PrintTo(const LikeCase& c, std::ostream* os) {
 class ExhibitLike : public ExhibitPage, public ::testing::WithParamInterface<LikeCase> {};
 
 TEST_P(ExhibitLike, OnlyAnOkAnswerKeepsTheNewState) {
+    const LikeCase& c = GetParam();
     IndexLX::TOKEN = "tok-1";
-    auto page = showing(R"({"liked":0})");
-    fake.on(platform::HttpMethod::Post, "http://demo.test/exhibits/101/like/", GetParam().answer);
+    auto page = showing(c.likedBefore ? R"({"liked":1})" : R"({"liked":0})");
+    const std::string url = c.likedBefore ? "http://demo.test/exhibits/101/unlike/"
+                                          : "http://demo.test/exhibits/101/like/";
+    fake.on(platform::HttpMethod::Post, url, c.answer);
     tapPart(*page->like_btn);
     settle();
-    EXPECT_EQ(page->liked(), GetParam().likedAfter);
+    EXPECT_EQ(page->liked(), c.likedAfter);
     auto icon = platform::findChild(*page->like_btn, "icon_mc");
-    EXPECT_DOUBLE_EQ(icon->colorTransform().redOffset, (GetParam().tint >> 16) & 0xFF);
-    EXPECT_DOUBLE_EQ(icon->colorTransform().blueOffset, GetParam().tint & 0xFF);
-    auto sent = requestsTo("http://demo.test/exhibits/101/like/");
+    EXPECT_DOUBLE_EQ(icon->colorTransform().redOffset, (c.tint >> 16) & 0xFF);
+    EXPECT_DOUBLE_EQ(icon->colorTransform().blueOffset, c.tint & 0xFF);
+    auto sent = requestsTo(url);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].body, "token=tok-1");
+    std::vector<JsonValue> likes;
+    for (const auto& call : services.analytics->calls())
+        if (call.text == "like-exhibit") likes.push_back(call.parameters.value_or(JsonValue()));
+    ASSERT_EQ(likes.size(), c.logged ? 1u : 0u);
+    if (c.logged) {
+        EXPECT_EQ(likes[0]["id"], JsonValue(101));
+        EXPECT_EQ(likes[0]["name"].asString(), "Light and Matter");
+    }
 }
+
+const platform::FakeHttpResponse kDropped =
+    platform::FakeHttpResponse::failure(platform::HttpErrorKind::Network, "drop");
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExhibitLike,
     ::testing::Values(
-        LikeCase{"Ok", platform::FakeHttpResponse::answer(200, R"({"data":"OK"})"), true, 0xF15B29},
-        LikeCase{"OkInLowerCase", platform::FakeHttpResponse::answer(200, R"({"data":"ok"})"), true,
-                 0xF15B29},
-        LikeCase{"Refused", platform::FakeHttpResponse::answer(200, R"({"data":"error"})"), false,
-                 0xFFFFFF},
-        LikeCase{"NotJson", platform::FakeHttpResponse::answer(200, "<html></html>"), false,
-                 0xFFFFFF},
-        LikeCase{"Dropped",
-                 platform::FakeHttpResponse::failure(platform::HttpErrorKind::Network, "drop"),
-                 false, 0xFFFFFF}),
+        LikeCase{"Ok", false, platform::FakeHttpResponse::answer(200, R"({"data":"OK"})"), true,
+                 0xF15B29, true},
+        LikeCase{"OkInLowerCase", false,
+                 platform::FakeHttpResponse::answer(200, R"({"data":"ok"})"), true, 0xF15B29, true},
+        LikeCase{"Refused", false, platform::FakeHttpResponse::answer(200, R"({"data":"error"})"),
+                 false, 0xFFFFFF, false},
+        LikeCase{"NotJson", false, platform::FakeHttpResponse::answer(200, "<html></html>"), false,
+                 0xFFFFFF, false},
+        LikeCase{"Dropped", false, kDropped, false, 0xFFFFFF, false},
+        LikeCase{"UnlikeOk", true, platform::FakeHttpResponse::answer(200, R"({"data":"OK"})"),
+                 false, 0xFFFFFF, false},
+        LikeCase{"UnlikeRefused", true,
+                 platform::FakeHttpResponse::answer(200, R"({"data":"error"})"), true, 0xF15B29,
+                 false},
+        LikeCase{"UnlikeDropped", true, kDropped, true, 0xF15B29, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct EventButtonsCase {
+    const char* name;
+    // Empty for a guest.
+    const char* token;
+    // What a tap on each of the three buttons reports as "need-to-login".
+    std::size_t gates;
+};
+
+void PrintTo(const EventButtonsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class EventButtons : public ExhibitPage, public ::testing::WithParamInterface<EventButtonsCase> {};
+
+TEST_P(EventButtons, LikeAndMapButtonsLookDisabledAndOnlyAGuestsTapLeadsToTheGate) {
+    const EventButtonsCase& c = GetParam();
+    IndexLX::TOKEN = c.token;
+    auto page = showing(R"({"on_map":0})", true);
+    const std::size_t sent = fake.requests().size();
+    for (const auto& part : {page->like_btn, page->addToMap_btn, page->removeFromMap_btn}) {
+        EXPECT_DOUBLE_EQ(part->alpha(), ExhibitInfo::DIMMED) << part->name();
+        EXPECT_EQ(part->touchable(), c.gates > 0) << part->name();
+    }
+    tapPart(*page->like_btn);
+    tapPart(*page->addToMap_btn);
+    settle();
+    EXPECT_EQ(reportsOf(BMEvent::NEED_TO_LOGIN).size(), c.gates);
+    EXPECT_EQ(fake.requests().size(), sent);
+    for (const auto& report : reports)
+        EXPECT_FALSE(report.params.has("addToMap"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EventButtons,
+                         ::testing::Values(EventButtonsCase{"SignedIn", "tok-1", 0},
+                                           EventButtonsCase{"Guest", "", 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ExhibitPage, AGuestWhoSignsInComesBackToDisabledEventButtonsAndAnExhibitToLiveOnes) {
+    auto page = showing("{}", true);
+    ASSERT_TRUE(page->like_btn->touchable()) << "a guest's tap leads to the gate";
+    IndexLX::TOKEN = "tok-1";
+    page->showMe();
+    EXPECT_FALSE(page->like_btn->touchable());
+    EXPECT_FALSE(page->removeFromMap_btn->touchable());
+
+    serve("http://demo.test/exhibits/102/", exhibitAnswer(R"({"id":102})"));
+    page->setIsEvent(false);
+    page->build("http://demo.test/exhibits/102/");
+    settle();
+    for (const auto& part : {page->like_btn, page->addToMap_btn, page->removeFromMap_btn}) {
+        EXPECT_DOUBLE_EQ(part->alpha(), 1) << part->name();
+        EXPECT_TRUE(part->touchable()) << part->name();
+    }
+}
+
+struct GalleryLabelCase {
+    const char* name;
+    const char* gallery;
+    const char* label;
+    // The report of a tap on the label; empty for none.
+    const char* report;
+};
+
+void PrintTo(const GalleryLabelCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ExhibitGalleryLabel : public ExhibitPage,
+                            public ::testing::WithParamInterface<GalleryLabelCase> {};
+
+TEST_P(ExhibitGalleryLabel, TheTitleShowsWheneverGivenAndOnlyAnIdMakesATap) {
+    const GalleryLabelCase& c = GetParam();
+    IndexLX::TOKEN = "tok-1";
+    auto page = showing(std::string(R"({"gallery":)") + c.gallery + "}");
+    auto text = platform::child<platform::TextField>(*page->gallery_mc, "txt");
+    EXPECT_EQ(text->text(), c.label);
+    tapPart(*text);
+    std::vector<std::string> found;
+    for (const auto& report : reports)
+        if (report.params.has("gallery")) found.push_back(report.params.describe());
+    EXPECT_EQ(found, std::string(c.report).empty() ? std::vector<std::string>{}
+                                                   : std::vector<std::string>{c.report});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExhibitGalleryLabel,
+    ::testing::Values(
+        GalleryLabelCase{"TitleAndId", R"({"id":3,"title":"North Hall Gallery"})",
+                         "SHOWING AT: NORTH HALL GALLERY", "{gallery: 3}"},
+        GalleryLabelCase{"TitleWithoutId", R"({"title":"North Hall Gallery"})",
+                         "SHOWING AT: NORTH HALL GALLERY", ""},
+        GalleryLabelCase{"TitleWithANullId", R"({"id":null,"title":"North Hall Gallery"})",
+                         "SHOWING AT: NORTH HALL GALLERY", ""},
+        GalleryLabelCase{"IdWithoutTitle", R"({"id":3})", "SHOWING AT: -", "{gallery: 3}"},
+        GalleryLabelCase{"EmptyTitle", R"({"id":3,"title":""})", "SHOWING AT: -", "{gallery: 3}"},
+        GalleryLabelCase{"NoGallery", "null", "SHOWING AT: -", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ExhibitPage, AnEventSendsNoLikeOrRemovalAndReportsNoAddToMap) {
@@ -404,6 +525,18 @@ TEST_F(ExhibitPage, ButtonsChangeAtTheTapWhileTheAnswersRun) {
     page->reset();
     EXPECT_FALSE(page->likeRequestRunning());
     EXPECT_FALSE(page->mapRequestRunning());
+}
+
+TEST_F(ExhibitPage, ASecondRemovalTapWhileTheFirstIsOutSendsNothing) {
+    IndexLX::TOKEN = "tok-1";
+    auto page = showing();
+    fake.on(platform::HttpMethod::Post, "http://demo.test/exhibits/101/remove-from-map/",
+            platform::FakeHttpResponse::hang());
+    tapPart(*page->removeFromMap_btn);
+    tapPart(*page->removeFromMap_btn);
+    settle();
+    EXPECT_EQ(requestsTo("http://demo.test/exhibits/101/remove-from-map/").size(), 1u);
+    EXPECT_TRUE(page->mapRequestRunning()) << "the first removal is still waited for";
 }
 
 TEST_F(ExhibitPage, ARemovalAnsweredOtherwiseKeepsTheRemovalButton) {

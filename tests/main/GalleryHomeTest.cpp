@@ -245,6 +245,19 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.name);
     });
 
+TEST_F(GalleryHomePage, ASecondVisitTapWhileTheFirstIsOutSendsNothing) {
+    auto page = showing();
+    fake.on(kVisitUrl, platform::FakeHttpResponse::hang());
+    page->visitGallery(JsonValue(), visitOptions());
+    page->visitGallery(JsonValue(), visitOptions());
+    // The information page's button reports the same gallery's record.
+    page->visitGallery(json(R"({"id":3,"visited":0})"), visitOptions());
+    settle();
+    EXPECT_EQ(requestsTo(kVisitUrl).size(), 1u);
+    EXPECT_TRUE(page->visitInFlight());
+    EXPECT_TRUE(page->likedShown());
+}
+
 TEST_F(GalleryHomePage, AVisitForAnotherGalleryLeavesTheShownRecordAndIcon) {
     auto page = showing();
     serve("http://demo.test/galleries/4/visit/", R"({"data":"OK"})");

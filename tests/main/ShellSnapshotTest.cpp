@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "main/lx/PageId.h"
+#include "platform/display/TextField.h"
+#include "platform/host/VisibleText.h"
 #include "platform/render/FrameSurface.h"
 #include "platform/render/PictureCompare.h"
 #include "tests/main/ShellFixture.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/ImageCompare.h"
 
 namespace {
@@ -70,7 +74,7 @@ TEST_F(ShellSnapshot, HomeUnderTheTopBarAfterStartUp) {
     EXPECT_FALSE(hasInk(0, 90, 0, 140)) << "no back button on Home";
 }
 
-// The tolerance lets font hinting pass, not a layout moved by one pixel; the failure leaves the
+// The tolerance lets rounding noise pass, not a layout moved by one pixel; the failure leaves the
 // picture drawn and a difference picture.
 TEST_F(ShellSnapshot, HomeMovedByOnePixelNoLongerMatchesItsReference) {
     startToHome();
@@ -81,9 +85,70 @@ TEST_F(ShellSnapshot, HomeMovedByOnePixelNoLongerMatchesItsReference) {
         host.frame().surface(), EASELRY_SOURCE_DIR "/tests/main/references/shell-home.png",
         output("shell-home-moved"), platform::PictureTolerance{}, false);
     EXPECT_FALSE(check.passed);
-    EXPECT_NE(check.message.find("pixels differ"), std::string::npos) << check.message;
+    EXPECT_NE(check.message.find("differ from"), std::string::npos) << check.message;
     EXPECT_TRUE(std::filesystem::exists(check.actualPath));
     EXPECT_TRUE(std::filesystem::exists(check.differencePath));
 }
+
+// Home drawn again with one change a user would see, each against Home's reference.
+struct HomeFault {
+    const char* name;
+    // Makes the change on the tree Home shows; empty draws Home again as it is.
+    std::function<void(platform::Stage&)> make;
+};
+
+// The field that shows the text, found among the texts on screen.
+platform::TextField& shownText(platform::Stage& stage, const std::string& text) {
+    for (const auto& shown : platform::treeTexts(stage)) {
+        if (shown.text != text) continue;
+        auto* field = dynamic_cast<const platform::TextField*>(shown.node);
+        if (field) return const_cast<platform::TextField&>(*field);
+    }
+    ADD_FAILURE() << "no text " << text << " on screen";
+    static platform::TextField none;
+    return none;
+}
+
+class ShellHomeFault : public ShellSnapshot, public testing::WithParamInterface<HomeFault> {};
+
+TEST_P(ShellHomeFault, FailsHomesReference) {
+    startToHome();
+    host.advance(500);
+    const HomeFault& fault = GetParam();
+    if (fault.make) fault.make(host.stage());
+    host.advance(20);
+    const auto check = platform::checkReference(
+        host.frame().surface(), EASELRY_SOURCE_DIR "/tests/main/references/shell-home.png",
+        output(testsupport::testName(fault.name)), platform::PictureTolerance{}, false);
+    EXPECT_EQ(check.passed, !fault.make) << check.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ShellHomeFault,
+    testing::Values(HomeFault{"drawn again", {}},
+                    HomeFault{
+                        "a text one letter off",
+                        [](platform::Stage& stage) {
+                            shownText(stage, "VIEW ALL EXHIBITS").setText("VIEW ALL EXHIBITZ");
+                        }},
+                    HomeFault{"the accent text recoloured brown",
+                              [](platform::Stage& stage) {
+                                  auto& field = shownText(stage, "VIEW ALL EXHIBITS");
+                                  auto format = field.defaultTextFormat();
+                                  format.color = 0x8B4513;
+                                  field.setDefaultTextFormat(format);
+                              }},
+                    // The map button's pin: every part of the button but its label.
+                    HomeFault{"one bottom bar icon missing",
+                              [](platform::Stage& stage) {
+                                  auto& label = shownText(stage, "MAP");
+                                  platform::Container* button = label.parent();
+                                  ASSERT_NE(button, nullptr);
+                                  for (std::size_t i = 0; i < button->numChildren(); ++i) {
+                                      auto part = button->childAt(i);
+                                      if (part.get() != &label) part->setVisible(false);
+                                  }
+                              }}),
+    testsupport::CaseName());
 
 }  // namespace

@@ -208,7 +208,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         AnswerCase{"ok", {200, {}, R"({"code":200,"data":"OK"})"}, true, "", ""},
         AnswerCase{"status_200_any_body", {200, {}, R"({"data":"error"})"}, true, "", ""},
-        AnswerCase{"status_200_not_json", {200, {}, "<html></html>"}, true, "", ""},
+        AnswerCase{"status_200_not_json",
+                   {200, {}, "<html></html>"},
+                   false,
+                   "Request error",
+                   "Please try again."},
+        AnswerCase{"status_200_empty", {200, {}, ""}, false, "Request error", "Please try again."},
+        AnswerCase{"status_200_cut_off",
+                   {200, {}, R"({"code":200,"da)"},
+                   false,
+                   "Request error",
+                   "Please try again."},
         AnswerCase{
             "errors_as_object",
             {422,

@@ -17,11 +17,4 @@ namespace testsupport {
     return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult matchesReferencePng(cairo_surface_t* actual,
-                                               const std::string& referencePath,
-                                               int channelTolerance, int allowedPixels) {
-    return matchesReferencePng(actual, referencePath,
-                               platform::PictureTolerance{channelTolerance, allowedPixels});
-}
-
 }  // namespace testsupport

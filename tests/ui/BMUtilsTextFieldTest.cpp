@@ -3,9 +3,12 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/display/TextField.h"
 #include "ui/BMUtils.h"
+#include "ui/TextSplit.h"
+#include "ui/TextUnits.h"
 
 using platform::TextField;
 using Markup = BMUtils::TextMarkup;
@@ -190,5 +193,148 @@ TEST_F(CutMultiLineTest, NothingFitsGivesEllipsisAlone) {
     EXPECT_EQ(BMUtils::cutMultiLine("stone notes tones", field, Markup::Html), "...");
     expectShownBefore();
 }
+
+// The cuts as they were first written: one unit or one word less per layout until the text fits.
+// Slow, but plainly right; the searching cuts must agree with them everywhere.
+void show(TextField& field, const std::string& text, Markup markup) {
+    if (markup == Markup::Html)
+        field.setHtmlText(text);
+    else
+        field.setText(text);
+}
+
+textunits::Source sourceOf(Markup markup) {
+    return markup == Markup::Html ? textunits::Source::Html : textunits::Source::Plain;
+}
+
+std::string stepwiseSingleLine(TextField& field, const std::string& text, Markup markup) {
+    std::string cut = text;
+    show(field, cut, markup);
+    bool dropped = false;
+    while (!cut.empty() && field.textWidth() > field.width()) {
+        textunits::dropLast(cut, 1, sourceOf(markup));
+        show(field, cut, markup);
+        dropped = true;
+    }
+    if (!dropped) return cut;
+    if (textunits::count(cut, sourceOf(markup)) < 4)
+        cut.clear();
+    else
+        textunits::dropLast(cut, 4, sourceOf(markup));
+    return cut + "...";
+}
+
+std::string joined(const std::vector<std::string_view>& words, std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i)
+        text += (i ? " " : "") + std::string(words[i]);
+    return text;
+}
+
+std::string stepwiseMultiLine(TextField& field, const std::string& text, Markup markup) {
+    show(field, text, markup);
+    if (field.textHeight() <= field.height()) return text;
+    const std::vector<std::string_view> words = splitText(text, ' ');
+    std::size_t kept = words.size();
+    while (kept > 0 && field.textHeight() > field.height())
+        show(field, joined(words, --kept), markup);
+    if (markup == Markup::Html) return joined(words, kept > 0 ? kept - 1 : 0) + "...";
+    std::string cut = joined(words, kept);
+    textunits::dropLast(cut, 3, textunits::Source::Plain);
+    return cut + "...";
+}
+
+struct TrickyText {
+    const char* name;
+    Markup markup;
+    std::string text;
+};
+
+void PrintTo(const TrickyText& row, std::ostream* out) {
+    *out << row.name;
+}
+
+const TrickyText kTricky[] = {
+    {"Latin", Markup::Plain, "NORTH HALL GALLERY OF CONTEMPORARY PRINTS AND DRAWINGS"},
+    {"Cyrillic", Markup::Plain,
+     "\xd0\x93\xd0\x90\xd0\x9b\xd0\x95\xd0\xa0\xd0\x95\xd0\xaf \xd0\xa1\xd0\x9e\xd0\x92\xd0\xa0"
+     "\xd0\x95\xd0\x9c\xd0\x95\xd0\x9d\xd0\x9d\xd0\x9e\xd0\x93\xd0\x9e \xd0\x98\xd0\xa1\xd0\x9a"
+     "\xd0\xa3\xd0\xa1\xd0\xa1\xd0\xa2\xd0\x92\xd0\x90"},
+    // Ideographs: no spaces, so one word for the multi-line cut.
+    {"Ideographs", Markup::Plain,
+     "\xe6\x9d\xb1\xe4\xba\xac\xe5\x9b\xbd\xe7\xab\x8b\xe8\xbf\x91\xe4\xbb\xa3\xe7\xbe\x8e\xe8"
+     "\xa1\x93\xe9\xa4\xa8\xe3\x81\xae\xe5\xb1\x95\xe8\xa6\xa7\xe4\xbc\x9a"},
+    {"Devanagari", Markup::Plain,
+     "\xe0\xa4\xb8\xe0\xa4\x82\xe0\xa4\x97\xe0\xa5\x8d\xe0\xa4\xb0\xe0\xa4\xb9\xe0\xa4\xbe\xe0"
+     "\xa4\xb2\xe0\xa4\xaf \xe0\xa4\x95\xe0\xa4\xb2\xe0\xa4\xbe \xe0\xa4\xb8\xe0\xa4\x82\xe0"
+     "\xa4\x97\xe0\xa5\x8d\xe0\xa4\xb0\xe0\xa4\xb9"},
+    {"Hebrew", Markup::Plain,
+     "\xd7\x92\xd7\x9c\xd7\xa8\xd7\x99\xd7\x94 \xd7\x9c\xd7\x90\xd7\x9e\xd7\xa0\xd7\x95\xd7\xaa "
+     "\xd7\x97\xd7\x93\xd7\xa9\xd7\x94 ART"},
+    // Letters carrying one, two and three combining marks.
+    {"CombiningMarks", Markup::Plain,
+     "CAFE\xcc\x81 RE\xcc\x81SIDENCE A\xcc\x88\xcc\x81 O\xcc\x83\xcc\x84\xcc\x86 NOIR E\xcc\x81"},
+    {"CombiningMarksInHtml", Markup::Html,
+     "<b>CAFE\xcc\x81</b> RE\xcc\x81SIDENCE &amp; A\xcc\x88\xcc\x81 NOIR"},
+    // A woman artist (joined), a waving hand with a skin tone, a flag, a keycap.
+    {"Emoji", Markup::Plain,
+     "ART \xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x8e\xa8 HI \xf0\x9f\x91\x8b\xf0\x9f\x8f\xbd "
+     "\xf0\x9f\x87\xab\xf0\x9f\x87\xb7 ROOM 1\xef\xb8\x8f\xe2\x83\xa3 OPEN"},
+    {"EmojiInHtml", Markup::Html,
+     "<i>ART</i> \xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x8e\xa8 &lt;NEW&gt; "
+     "\xf0\x9f\x87\xab\xf0\x9f\x87\xb7 &#201;T&Eacute; ROOM"},
+    {"TagsAndEntities", Markup::Html,
+     "<b>ART FAIR</b> &amp; <font color=\"#F15B29\">PRINT</font> MARKET &#8212; TONIGHT"},
+    // Words longer than the line.
+    {"LongWords", Markup::Plain,
+     "PNEUMONOULTRAMICROSCOPICSILICOVOLCANOCONIOSIS AND "
+     "SUPERCALIFRAGILISTICEXPIALIDOCIOUSNESSES AT THE MUSEUM"},
+    {"DoubleSpaces", Markup::Plain, "STONE  NOTES   TONES ONSET  "},
+};
+
+class CutAgreesWithStepwise : public CutTextTest, public testing::WithParamInterface<TrickyText> {};
+
+// Every width from nothing to more than the whole text, in steps finer than a character.
+TEST_P(CutAgreesWithStepwise, OnOneLine) {
+    const TrickyText& row = GetParam();
+    const double whole = widthOf(row.text, row.markup);
+    ASSERT_GT(whole, 0);
+    for (double width = 0; width <= whole + 8; width += 3) {
+        field.setWidth(width);
+        TextField stepwise;
+        stepwise.setDefaultTextFormat(field.defaultTextFormat());
+        stepwise.setWidth(width);
+        EXPECT_EQ(BMUtils::cutSingleLine(field, row.text, row.markup),
+                  stepwiseSingleLine(stepwise, row.text, row.markup))
+            << "width " << width;
+    }
+    expectShownBefore();
+}
+
+// Narrow and wide boxes, one to four lines high.
+TEST_P(CutAgreesWithStepwise, OnSeveralLines) {
+    const TrickyText& row = GetParam();
+    for (double width : {40.0, 90.0, 160.0, 300.0}) {
+        for (int lines = 1; lines <= 4; ++lines) {
+            TextField stepwise;
+            for (TextField* box : {&field, &stepwise}) {
+                box->setDefaultTextFormat(field.defaultTextFormat());
+                box->setMultiline(true);
+                box->setWordWrap(true);
+                box->setWidth(width);
+                box->setText("Ag");
+                box->setHeight(box->textHeight() * lines + 1);
+            }
+            field.setText("shown before");
+            EXPECT_EQ(BMUtils::cutMultiLine(row.text, field, row.markup),
+                      stepwiseMultiLine(stepwise, row.text, row.markup))
+                << "width " << width << ", lines " << lines;
+            expectShownBefore();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BMUtils, CutAgreesWithStepwise, testing::ValuesIn(kTricky),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/pixels/JpegEncoder.h"
 #include "tests/ui/ImagesLoaderTestSupport.h"
 
 using imagesloadertest::Heard;
@@ -121,13 +122,26 @@ FakeHttpResponse dropped() {
     return FakeHttpResponse::failure(platform::HttpErrorKind::Io, "connection dropped");
 }
 
-INSTANTIATE_TEST_SUITE_P(Failures, ImagesLoaderFailureTest,
-                         ::testing::Values(FailureCase{"NotFound", notFound(), 0},
-                                           FailureCase{"NotAPicture", notAPicture(), 0},
-                                           FailureCase{"Dropped", dropped(), 0},
-                                           FailureCase{"StallsPastTheTimeOut",
-                                                       FakeHttpResponse::hang(), 5000}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// A plain picture packs into a few kilobytes whatever its size; its header tells it is larger
+// than any screen shows.
+FakeHttpResponse widerThanAnyScreen() {
+    return FakeHttpResponse::answer(200, pngOf(4097, 2));
+}
+FakeHttpResponse tallerThanAnyScreen() {
+    auto pixels = platform::PixelData::create(16, 4100, platform::Transparency::Opaque, 0xFF336699);
+    const std::vector<std::uint8_t> jpeg = platform::JpegEncoder::encode(*pixels, 80);
+    return FakeHttpResponse::answer(200, std::string(jpeg.begin(), jpeg.end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, ImagesLoaderFailureTest,
+    ::testing::Values(FailureCase{"NotFound", notFound(), 0},
+                      FailureCase{"NotAPicture", notAPicture(), 0},
+                      FailureCase{"WiderThanAnyScreen", widerThanAnyScreen(), 0},
+                      FailureCase{"TallerThanAnyScreen", tallerThanAnyScreen(), 0},
+                      FailureCase{"Dropped", dropped(), 0},
+                      FailureCase{"StallsPastTheTimeOut", FakeHttpResponse::hang(), 5000}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ImagesLoaderTest, TheWhitePixelOfAFailureIsOpaqueWhite) {
     serve(A, "", 500);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <vector>
@@ -165,6 +166,155 @@ TEST(FilePickerModelTest, EndsOnceChosenOrCancelledAndAnEmptyFolderCannotBeChose
     EXPECT_FALSE(cancelled.chosen());
 }
 
+std::vector<std::string> shown(const FilePickerModel& model) {
+    std::vector<std::string> result;
+    for (const auto& entry : model.entries()) {
+        using Kind = FilePickerModel::Entry::Kind;
+        const std::string name = entry.path.filename().string();
+        result.push_back(entry.kind == Kind::Parent   ? "up"
+                         : entry.kind == Kind::Folder ? name + "/"
+                                                      : name);
+    }
+    return result;
+}
+
+TEST(FilePickerModelTest, BrowsesATreeOfFoldersWithPicturesFromItsStartFolder) {
+    Folder root;
+    const fs::path top = fs::canonical(root.path());
+    for (const char* name : {"b.jpg", "A.jpg", "notes.txt"})
+        root.write(name, {1, 2, 3});
+    for (const char* name : {"zoo", "Art", ".cache", "Art/old"})
+        fs::create_directory(top / name);
+    root.write("Art/x.jpeg", {1});
+    FilePickerModel model(top, {FileFilter::images()}, 3, 2);
+    EXPECT_EQ(model.folder(), top);
+    EXPECT_EQ(shown(model), (std::vector<std::string>{"up", "Art/", "zoo/", "A.jpg", "b.jpg"}));
+    EXPECT_EQ(model.entries().front().path, top.parent_path());
+    EXPECT_EQ(model.selected(), 3) << "the first picture";
+    EXPECT_EQ(names(model.files()), (std::vector<fs::path>{"A.jpg", "b.jpg"}));
+
+    // Taking a folder enters it; its first picture is selected, and the way up leads back.
+    model.select(1);
+    EXPECT_FALSE(model.choose());
+    EXPECT_EQ(model.outcome(), FilePickerModel::Outcome::Open);
+    EXPECT_EQ(model.folder(), top / "Art");
+    EXPECT_EQ(shown(model), (std::vector<std::string>{"up", "old/", "x.jpeg"}));
+    EXPECT_EQ(model.selected(), 2);
+    EXPECT_TRUE(model.up());
+    EXPECT_EQ(model.folder(), top);
+    model.select(1);
+    model.choose();
+    EXPECT_TRUE(model.choose());
+    EXPECT_EQ(model.chosen(), top / "Art" / "x.jpeg");
+
+    // The root has no way up; a folder of folders starts with nothing selected until a move.
+    FilePickerModel atRoot(fs::path("/"), {FileFilter::images()}, 3, 2);
+    ASSERT_FALSE(atRoot.entries().empty());
+    EXPECT_NE(atRoot.entries().front().kind, FilePickerModel::Entry::Kind::Parent);
+    FilePickerModel folders(top / "Art" / "old", {FileFilter::images()}, 3, 2);
+    EXPECT_EQ(folders.selected(), -1);
+    folders.move(Move::Right);
+    EXPECT_EQ(folders.selected(), 0);
+}
+
+TEST(FilePickerModelTest, AFolderThatIsGoneSaysSoAndTheListingStays) {
+    Folder root;
+    const fs::path top = fs::canonical(root.path());
+    fs::create_directory(top / "locked");
+    fs::create_directory(top / "gone");
+    FilePickerModel model(top, {FileFilter::images()}, 3, 2);
+    fs::remove(top / "gone");
+    model.select(1);  // gone/
+    EXPECT_FALSE(model.choose());
+    EXPECT_EQ(model.folder(), top) << "the listing stays";
+    EXPECT_EQ(model.problem(), "“gone” cannot be opened");
+}
+
+TEST(FilePickerModelTest, AFolderThatCannotBeReadShowsOnlyTheWayUp) {
+    Folder root;
+    const fs::path top = fs::canonical(root.path());
+    fs::create_directory(top / "gone");
+    fs::create_directory(top / "locked");
+    root.write("locked/inside.jpg", {1});
+    FilePickerModel model(top, {FileFilter::images()}, 3, 2);
+    fs::permissions(top / "locked", fs::perms::none);
+    if (::access((top / "locked").c_str(), R_OK) == 0) {
+        fs::permissions(top / "locked", fs::perms::owner_all);
+        GTEST_SKIP() << "permissions do not hold for this user";
+    }
+    model.select(2);  // locked/
+    model.choose();
+    EXPECT_EQ(model.folder(), top / "locked");
+    EXPECT_FALSE(model.readable());
+    EXPECT_EQ(shown(model), (std::vector<std::string>{"up"}));
+    EXPECT_TRUE(model.problem().empty());
+    fs::permissions(top / "locked", fs::perms::owner_all);
+}
+
+TEST(FilePickerModelTest, ALinkThatLoopsLeadsBackInsteadOfDeeper) {
+    Folder root;
+    const fs::path top = fs::canonical(root.path());
+    fs::create_directory(top / "album");
+    root.write("album/a.jpg", {1});
+    fs::create_directory_symlink("..", top / "album" / "back");
+    fs::create_symlink("knot", top / "knot");
+    FilePickerModel model(top / "album", {FileFilter::images()}, 3, 2);
+    EXPECT_EQ(shown(model), (std::vector<std::string>{"up", "back/", "a.jpg"}));
+    for (int round = 0; round < 3; ++round) {
+        model.select(1);  // back/, from the album; album/, from the top
+        model.choose();
+    }
+    EXPECT_EQ(model.folder(), top) << "never top/album/back/album/back";
+    EXPECT_EQ(shown(model), (std::vector<std::string>{"up", "album/"}))
+        << "a link to itself is no folder";
+}
+
+TEST(FilePickerModelTest, APictureReachedThroughALinkIsTakenAsItsFile) {
+    Folder root;
+    const fs::path top = fs::canonical(root.path());
+    fs::create_directory(top / "shelf");
+    root.write("shelf/real.jpg", {1, 2});
+    fs::create_symlink(top / "shelf" / "real.jpg", top / "linked.jpg");
+    root.write("vanishing.jpg", {1});
+    FilePickerModel model(top, {FileFilter::images()}, 3, 2);
+    EXPECT_EQ(shown(model),
+              (std::vector<std::string>{"up", "shelf/", "linked.jpg", "vanishing.jpg"}));
+    fs::remove(top / "vanishing.jpg");
+    model.select(3);
+    EXPECT_FALSE(model.choose());
+    EXPECT_EQ(model.problem(), "“vanishing.jpg” leads to no file");
+    EXPECT_EQ(model.outcome(), FilePickerModel::Outcome::Open);
+    model.select(2);
+    EXPECT_TRUE(model.choose());
+    EXPECT_EQ(model.chosen(), top / "shelf" / "real.jpg");
+    EXPECT_TRUE(model.problem().empty());
+}
+
+struct NameCase {
+    const char* name;
+    const char* text;
+    const char* shown;
+};
+
+class VisibleNameTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(VisibleNameTest, WritesOutWhatCouldReorderOrHideTheName) {
+    EXPECT_EQ(FilePickerModel::visibleName(GetParam().text), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, VisibleNameTest,
+    ::testing::Values(
+        NameCase{"RightToLeftOverride", "h-\u202eevil.gpj.jpg", "h-[U+202E]evil.gpj.jpg"},
+        NameCase{"IsolatesAndMarks", "a\u2067b\u2069\u200f.jpg", "a[U+2067]b[U+2069][U+200F].jpg"},
+        NameCase{"ArabicLetterMark", "x\u061c.jpg", "x[U+061C].jpg"},
+        NameCase{"ControlCharacters", "new\nline\t.jpg", "new[U+000A]line[U+0009].jpg"},
+        NameCase{"LettersOfAnyScriptStay", "café ÅŞ 东京 שלום.jpg", "café ÅŞ 东京 שלום.jpg"},
+        NameCase{"BytesThatAreNoText", "\xff\xfe.jpg", "[0xFF][0xFE].jpg"},
+        NameCase{"AnOverlongFormIsNoText", "\xc0\xaf.jpg", "[0xC0][0xAF].jpg"},
+        NameCase{"AHiddenCharacterCutShort", "a\xe2\x80.jpg", "a[0xE2][0x80].jpg"}),
+    testsupport::CaseName{});
+
 // The drawn picker on a headless stage, answering a desktop camera.
 class FilePickerDesktopTest : public ::testing::Test {
 protected:
@@ -231,10 +381,12 @@ TEST_F(FilePickerDesktopTest, AClickSelectsAndASecondClickTakesNothingReachesThe
     folder.write("b.jpg", pictureJpeg(0xF5CBA7));
     camera->launch();
     const auto shape = picker.layout();
-    click(shape.tile(1, 0));
+    // Entry 0 is the way up; a.jpg, the first picture, starts selected.
     EXPECT_EQ(picker.model()->selected(), 1);
+    click(shape.tile(2, 0));
+    EXPECT_EQ(picker.model()->selected(), 2);
     EXPECT_TRUE(picker.isOpen());
-    click(shape.tile(1, 0));
+    click(shape.tile(2, 0));
     host.step();
     EXPECT_FALSE(picker.isOpen());
     EXPECT_EQ(heard, (std::vector<std::string>{PhotoSource::SELECT}));
@@ -268,12 +420,60 @@ TEST_F(FilePickerDesktopTest, ThumbnailsArriveFromTheWorkersAndABrokenFileShowsN
     pressKey(KeyEvent::RIGHT);
     pressKey(KeyEvent::RIGHT);
     settle();
-    EXPECT_TRUE(picker.thumbnailShown(0));
-    EXPECT_FALSE(picker.thumbnailShown(1));  // broken.jpg
-    EXPECT_TRUE(picker.thumbnailShown(5));
-    host.pointerDown(picker.layout().tile(4, 0).x + 10, picker.layout().tile(4, 0).y + 10);
+    // Entry 0 is the way up, which has no thumbnail.
+    EXPECT_FALSE(picker.thumbnailShown(0));
+    EXPECT_TRUE(picker.thumbnailShown(1));
+    EXPECT_FALSE(picker.thumbnailShown(2));  // broken.jpg
+    EXPECT_TRUE(picker.thumbnailShown(6));
+    host.pointerDown(picker.layout().tile(5, 0).x + 10, picker.layout().tile(5, 0).y + 10);
     ASSERT_TRUE(host.snapshot(std::string(EASELRY_BINARY_DIR) + "/file-picker.png"));
     host.pointerUp(0, 0);
+}
+
+TEST_F(FilePickerDesktopTest, WalksIntoASubFolderAndTakesAPictureThroughALink) {
+    fs::create_directory(folder.path() / "harbour");
+    folder.write("harbour/boats.jpg", pictureJpeg(0x7FB3D5));
+    fs::create_symlink(folder.path() / "harbour" / "boats.jpg",
+                       folder.path() / "harbour" / "linked.jpg");
+    camera->launch();
+    ASSERT_TRUE(picker.isOpen());
+    EXPECT_EQ(picker.model()->selected(), -1) << "no picture here";
+    // The folder's tile: a click selects it, a second one enters it.
+    click(picker.layout().tile(1, 0));
+    click(picker.layout().tile(1, 0));
+    ASSERT_TRUE(picker.isOpen());
+    EXPECT_EQ(picker.model()->folder(), fs::canonical(folder.path() / "harbour"));
+    EXPECT_EQ(names(picker.model()->files()), (std::vector<fs::path>{"boats.jpg", "linked.jpg"}));
+    settle();
+    EXPECT_TRUE(picker.thumbnailShown(2));
+    click(picker.layout().tile(2, 0));
+    click(picker.layout().open);
+    host.step();
+    EXPECT_FALSE(picker.isOpen());
+    EXPECT_EQ(heard, (std::vector<std::string>{PhotoSource::SELECT}));
+    EXPECT_EQ(pictureWidth, 320);
+
+    // Backspace goes up a folder.
+    camera->launch();
+    pressKey(KeyEvent::RIGHT);
+    pressKey(KeyEvent::RIGHT);
+    pressKey(KeyEvent::ENTER);
+    ASSERT_EQ(picker.model()->folder(), fs::canonical(folder.path() / "harbour"));
+    pressKey(KeyEvent::BACKSPACE);
+    EXPECT_EQ(picker.model()->folder(), fs::canonical(folder.path()));
+}
+
+TEST_F(FilePickerDesktopTest, APictureThatCannotBeOpenedKeepsThePickerOpenWithTheReason) {
+    folder.write("\u202egpj.jpg", pictureJpeg(0x7FB3D5));
+    camera->launch();
+    const fs::path name = picker.model()->files().front();
+    fs::remove(name);
+    pressKey(KeyEvent::ENTER);
+    host.step();
+    EXPECT_TRUE(picker.isOpen());
+    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(picker.model()->problem(), "“[U+202E]gpj.jpg” leads to no file");
+    ASSERT_TRUE(host.snapshot(std::string(EASELRY_BINARY_DIR) + "/file-picker-problem.png"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -22,8 +23,8 @@ namespace {
 constexpr const char* TEMPLATE = "https://tiles.example/{z}/{x}/{y}.png";
 constexpr std::uint64_t TILE_BYTES = 256 * 256 * 4;
 
-std::string tilePng(std::uint32_t colour) {
-    auto pixels = PixelData::create(256, 256, Transparency::Opaque, colour);
+std::string tilePng(std::uint32_t colour, int width = 256, int height = 256) {
+    auto pixels = PixelData::create(width, height, Transparency::Opaque, colour);
     auto bytes = PngEncoder::encode(*pixels);
     return {bytes.begin(), bytes.end()};
 }
@@ -117,6 +118,60 @@ TEST_F(MapTileCacheTest, AFileOnDiskThatIsNoPictureGoesAndTheTileIsFetched) {
     EXPECT_EQ(fake.requests().size(), 1u);
 }
 
+TEST_F(MapTileCacheTest, ATileOnDiskLargerThanTheSourcesTilesGoesAndTheTileIsFetched) {
+    auto cache = makeCache();
+    fs::create_directories(cache->diskPath({12, 1, 2}).parent_path());
+    {
+        std::ofstream(cache->diskPath({12, 1, 2}), std::ios::binary)
+            << tilePng(0xFF884422, 1024, 1024);
+    }
+    fake.on(urlOf(12, 1, 2), FakeHttpResponse::answer(200, tilePng(0xFF00AA00)));
+    cache->request({12, 1, 2});
+    frames();
+    ASSERT_EQ(cache->state({12, 1, 2}), MapTileCache::State::Ready);
+    EXPECT_EQ(cache->request({12, 1, 2})->width(), 256);
+    EXPECT_EQ(fake.requests().size(), 1u);
+}
+
+TEST_F(MapTileCacheTest, ASourceOfLargeTilesTakesThemAndNothingLarger) {
+    fake.on(urlOf(12, 1, 2), FakeHttpResponse::answer(200, tilePng(0xFF00AA00, 512, 512)));
+    fake.on(urlOf(12, 1, 3), FakeHttpResponse::answer(200, tilePng(0xFF00AA00, 513, 512)));
+    auto cache = makeCache();
+    cache->setSource({TEMPLATE, 10, 18, "", MapTileSource::LARGE_TILE_SIZE});
+    cache->request({12, 1, 2});
+    cache->request({12, 1, 3});
+    frames();
+    EXPECT_EQ(cache->state({12, 1, 2}), MapTileCache::State::Ready);
+    EXPECT_EQ(cache->state({12, 1, 3}), MapTileCache::State::Missing);
+    EXPECT_FALSE(fs::exists(cache->diskPath({12, 1, 3})));
+}
+
+// A writer killed before its rename leaves "TILE.part"; the next start deletes the old ones, so
+// they stop counting against the disk cap.
+TEST_F(MapTileCacheTest, OldHalfWrittenTilesGoAndEverythingElseStays) {
+    const auto now = fs::file_time_type::clock::now();
+    auto write = [&](const fs::path& path, std::chrono::seconds age) {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << tilePng(0xFF884422);
+        fs::last_write_time(path, now - age);
+    };
+    const fs::path source = folder / "0123456789abcdef";
+    write(source / "12-1-2.part", std::chrono::seconds(120));
+    write(source / "12-1-3.part", std::chrono::seconds(5));
+    write(source / "12-1-4", std::chrono::seconds(120));
+    const fs::path outside = folder.parent_path() / (folder.filename().string() + "-outside.part");
+    write(outside, std::chrono::seconds(120));
+    fs::create_symlink(outside, source / "12-1-5.part");
+
+    EXPECT_EQ(MapTileCache::removeStaleParts(folder), 1);
+    EXPECT_FALSE(fs::exists(source / "12-1-2.part"));
+    EXPECT_TRUE(fs::exists(source / "12-1-3.part")) << "a writer may still be at work";
+    EXPECT_TRUE(fs::exists(source / "12-1-4"));
+    EXPECT_TRUE(fs::is_symlink(source / "12-1-5.part"));
+    EXPECT_TRUE(fs::exists(outside));
+    fs::remove(outside);
+}
+
 struct MissingCase {
     const char* name;
     FakeHttpResponse response;
@@ -155,6 +210,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MissingCase{"not_found", FakeHttpResponse::answer(404, "no tile"), false},
                       MissingCase{"server_error", FakeHttpResponse::answer(500, ""), false},
                       MissingCase{"no_picture", FakeHttpResponse::answer(200, "<html>"), false},
+                      // A plain picture packs small: its header alone tells it is no tile.
+                      MissingCase{"wider_than_a_tile",
+                                  FakeHttpResponse::answer(200, tilePng(0xFF00AA00, 257, 256)),
+                                  false},
+                      MissingCase{"far_larger_than_a_tile",
+                                  FakeHttpResponse::answer(200, tilePng(0xFF00AA00, 600, 3000)),
+                                  false},
                       MissingCase{"dropped", dropped(), true}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -47,6 +47,17 @@ TEST(Script, ReadsStepsInOrderWithTheirLinesAndSkipsCommentsAndBlanks) {
     EXPECT_EQ(script->steps[3].reference, "references/home.png");
 }
 
+TEST(Script, AStoredFileStepTakesItsPathThenTheTextWithItsBlanks) {
+    std::string error;
+    auto script = Script::parse("expect-stored calendar/e-1.ics SUMMARY:LIGHT  AND MATTER\n",
+                                "x.journey", error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->steps.size(), 1u);
+    EXPECT_EQ(script->steps[0].kind, Kind::ExpectStored);
+    EXPECT_EQ(script->steps[0].file, "calendar/e-1.ics");
+    EXPECT_EQ(script->steps[0].text, "SUMMARY:LIGHT  AND MATTER");
+}
+
 // The quiet arrival is a control of its own in the place written: after a reset, which clears
 // the faults, it still holds.
 TEST(Script, QuietArrivalKeepsItsPlaceAmongTheControls) {
@@ -114,6 +125,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "snapshot takes a file and at most a reference picture"},
         BadLine{"SettingAfterAStep", "reset", "reset belongs before the first step"},
         BadLine{"TodayAfterAStep", "today 2026-12-28", "today belongs before the first step"},
+        BadLine{"StoredFileWithoutText", "expect-stored calendar/a.ics",
+                "expect-stored needs a file and a text"},
+        BadLine{"StoredFileAboveTheStorage", "expect-stored ../secrets UID:1",
+                "expect-stored needs a file inside the app storage"},
+        BadLine{"StoredFileAtAnAbsolutePath", "expect-stored /etc/passwd root",
+                "expect-stored needs a file inside the app storage"},
         BadLine{"LogInWithoutPassword", "log-in ann@example.org",
                 "log-in needs an e-mail and a password"},
         BadLine{"LogInWithNothing", "log-in", "log-in needs an e-mail and a password"},

@@ -199,6 +199,31 @@ TEST(ImageDecoder, ReadsTheStoredSizeFromTheHeader) {
     EXPECT_FALSE(JpegDecoder::readSize(Bytes{1, 2, 3}, width, height));
 }
 
+TEST(ImageDecoder, ALimitedDecodeRefusesAPictureLargerOnEitherSide) {
+    struct Case {
+        const char* name;
+        int width;
+        int height;
+        bool png;
+        bool decoded;
+    };
+    for (Case c :
+         {Case{"png_at_the_limit", 64, 64, true, true}, Case{"png_one_wider", 65, 64, true, false},
+          Case{"png_one_taller", 1, 65, true, false},
+          Case{"jpeg_at_the_limit", 64, 40, false, true},
+          Case{"jpeg_one_wider", 65, 40, false, false},
+          Case{"jpeg_one_taller", 40, 65, false, false}}) {
+        auto pixels = PixelData::create(c.width, c.height, Transparency::Opaque, 0xFF406080);
+        Bytes bytes = c.png ? PngEncoder::encode(*pixels) : JpegEncoder::encode(*pixels, 80);
+        int width = 0, height = 0;
+        ASSERT_TRUE(ImageDecoder::readSize(bytes, width, height)) << c.name;
+        EXPECT_EQ(width, c.width) << c.name;
+        EXPECT_EQ(height, c.height) << c.name;
+        EXPECT_EQ(ImageDecoder::decodeWithin(bytes, 64) != nullptr, c.decoded) << c.name;
+    }
+    EXPECT_EQ(ImageDecoder::decodeWithin(Bytes{1, 2, 3}, 64), nullptr);
+}
+
 TEST(ImageDecoder, UprightDecodeTurnsByTheExifOrientation) {
     // Stored 64 x 32: red | blue over green | white.
     Bytes plain = JpegEncoder::encode(*pixeltest::quadrants(64, 32), 90);

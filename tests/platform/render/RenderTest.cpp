@@ -276,8 +276,7 @@ TEST(Snapshot, TestSceneMatchesTheReference) {
     FrameSurface frame(testsupport::kSceneWidth, testsupport::kSceneHeight);
     Renderer().renderStageAlways(*stage, frame);
     EXPECT_TRUE(testsupport::matchesReferencePng(
-        frame.surface(), EASELRY_SOURCE_DIR "/tests/platform/render/fixtures/test-scene.png", 6,
-        20));
+        frame.surface(), EASELRY_SOURCE_DIR "/tests/platform/render/fixtures/test-scene.png"));
 }
 
 }  // namespace

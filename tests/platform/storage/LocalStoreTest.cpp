@@ -1,8 +1,10 @@
 #include "platform/storage/LocalStore.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "ScratchFolder.h"
@@ -49,6 +51,41 @@ TEST_F(LocalStoreTest, ValuesSurviveAFlushAndAReopen) {
     EXPECT_FALSE(store->get("missing"));
     EXPECT_EQ(store->keys(),
               (std::vector<std::string>{"auto-user", "install-date", "help", "nothing"}));
+}
+
+// A FIFO, a folder or a device where the store's file belongs reads as an empty store at once
+// (opening a FIFO for reading would wait for a writer for ever); the next flush puts a file there.
+TEST_F(LocalStoreTest, AnythingButARegularFileIsAnEmptyStore) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    const Case cases[] = {
+        {"fifo",
+         [](const std::filesystem::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"empty_folder",
+         [](const std::filesystem::path& path) { std::filesystem::create_directory(path); }},
+        {"link_to_a_device",
+         [](const std::filesystem::path& path) {
+             std::filesystem::create_symlink("/dev/zero", path);
+         }},
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::string("Easelry-") + c.name;
+        std::filesystem::create_directories(LocalStore::folder());
+        const auto path = LocalStore::folder() / *LocalStore::fileNameOf(name);
+        c.make(path);
+        auto store = LocalStore::open(name);
+        ASSERT_TRUE(store) << c.name;
+        EXPECT_TRUE(store->empty()) << c.name;
+        store->set("seen", true);
+        if (std::string(c.name) == "empty_folder") continue;
+        EXPECT_TRUE(store->flush()) << c.name;
+        store.reset();
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)))
+            << c.name;
+        EXPECT_TRUE(LocalStore::open(name)->has("seen")) << c.name;
+    }
 }
 
 TEST_F(LocalStoreTest, RemoveAndClearAreKeptOnlyAfterTheyAreFlushed) {

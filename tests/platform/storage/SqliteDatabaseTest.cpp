@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -58,4 +61,18 @@ TEST_F(SqliteDatabaseTest, NullColumnsAreLeftOutOfTheRow) {
 TEST(SqliteDatabaseOpen, AFileInAMissingFolderDoesNotOpen) {
     ScratchFolder scratch;
     EXPECT_FALSE(SqliteDatabase::open(scratch.root() / "no" / "such" / "folder.db"));
+}
+
+// Reading a FIFO would wait for a writer for ever; the database starts empty instead.
+TEST(SqliteDatabaseOpen, AFifoInTheFilesPlaceOpensAsAnEmptyDatabase) {
+    ScratchFolder scratch;
+    const std::filesystem::path file = scratch.root() / "photos.db";
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    auto database = SqliteDatabase::open(file);
+    ASSERT_TRUE(database);
+    ASSERT_TRUE(database->run("CREATE TABLE t (a TEXT)"));
+    auto rows = database->query("SELECT a FROM t");
+    ASSERT_TRUE(rows);
+    EXPECT_TRUE(rows->empty());
+    EXPECT_TRUE(std::filesystem::is_fifo(file)) << "what is in the file's place is left alone";
 }

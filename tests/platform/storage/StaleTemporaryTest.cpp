@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "ScratchFolder.h"
+#include "platform/storage/AppStorage.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/FileCredentialStore.h"
 #include "platform/storage/LocalStore.h"
@@ -68,6 +70,47 @@ TEST(StaleTemporaryNames, OnlyTheWritersOwnPatternCounts) {
     EXPECT_FALSE(AtomicFile::isTemporaryName(".a.json.tmp-AbC12"));
     EXPECT_FALSE(AtomicFile::isTemporaryName(".tmp-AbC123"));
     EXPECT_FALSE(AtomicFile::isTemporaryName(".a.json"));
+}
+
+}  // namespace
+
+namespace {
+
+// A run killed during an upload leaves its private folder in the temporary area; the next start
+// deletes it with its photo, unless it is young or is not this run's kind of folder.
+TEST(StaleTemporaryFolders, OnlyOldFoldersOfThePrefixGoWithTheirFiles) {
+    namespace fs = std::filesystem;
+    const std::string prefix = "easelry-sweep" + std::to_string(::getpid());
+    const fs::path area = AppStorage::temporaryDirectory();
+    const auto now = fs::file_time_type::clock::now();
+    auto folder = [&](std::chrono::seconds age) {
+        const fs::path made = *AppStorage::createTemporaryDirectory(prefix);
+        std::ofstream(made / "avatar.jpg") << "jpeg";
+        fs::last_write_time(made, now - age);
+        return made;
+    };
+    const fs::path old = folder(std::chrono::seconds(120));
+    const fs::path young = folder(std::chrono::seconds(5));
+    // A link named like a folder of ours leads to a folder that must survive.
+    const fs::path elsewhere = *AppStorage::createTemporaryDirectory(prefix + "x");
+    std::ofstream(elsewhere / "keep.txt") << "keep";
+    const fs::path link = area / (prefix + "-Link00");
+    fs::create_directory_symlink(elsewhere, link);
+    // A plain file of such a name is no folder of ours either.
+    const fs::path file = area / (prefix + "-File00");
+    std::ofstream(file) << "file";
+    for (const fs::path& path : {link, file})
+        fs::last_write_time(path, now - std::chrono::seconds(120));
+    fs::last_write_time(elsewhere, now - std::chrono::seconds(120));
+
+    EXPECT_EQ(AppStorage::removeStaleTemporaryDirectories(prefix), 1);
+    EXPECT_FALSE(fs::exists(old));
+    EXPECT_TRUE(fs::exists(young / "avatar.jpg"));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_TRUE(fs::exists(elsewhere / "keep.txt"));
+    EXPECT_TRUE(fs::exists(file));
+    for (const fs::path& path : {young, elsewhere, link, file})
+        fs::remove_all(path);
 }
 
 }  // namespace

@@ -17,44 +17,22 @@
 #include "platform/host/WindowHost.h"
 #include "platform/storage/AppStorage.h"
 #include "platform/time/FrameLoop.h"
+#include "tests/platform/window/WindowTestSupport.h"
 
 using namespace platform;
 
 namespace {
 
-constexpr double SCALE = 0.5;
-
 // The window with the desktop services installed on it, app storage and the instance socket in
 // a fresh folder; skipped without a display.
-class HostServicesWindowTest : public ::testing::Test {
+class HostServicesWindowTest : public windowtest::WindowTest {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-            GTEST_SKIP() << "no display named in the environment";
-        FrameLoop::instance().reset();
-        Services::reset();
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "host-window-XXXXXX").string();
-        root_ = ::mkdtemp(pattern.data());
-        AppStorage::setDirectoryOverride(root_ / "app");
-        window = std::make_unique<WindowHost>(640, 1136, "Easelry services test", SCALE);
-        if (!window->isOpen()) GTEST_SKIP() << "no display: " << window->error();
-        ASSERT_EQ(window->installServices({}, root_ / "socket"), InstanceChannel::Role::Primary);
+        if (!openWindow(640, 1136, "Easelry services test")) GTEST_SKIP() << skipReason();
+        ASSERT_EQ(window->installServices({}, root() / "socket"), InstanceChannel::Role::Primary);
         Services::setUrlOpener(std::make_shared<HeadlessUrlOpener>());
         window->runOnce();  // the window's own start-up events first
     }
-    void TearDown() override {
-        window.reset();
-        Services::reset();
-        FrameLoop::instance().reset();
-        AppStorage::setDirectoryOverride(std::nullopt);
-        std::error_code ignored;
-        if (!root_.empty()) std::filesystem::remove_all(root_, ignored);
-    }
-
-    // Window pixels of a stage point.
-    static int pixels(double units) { return static_cast<int>(units * SCALE); }
 
     void pushWheel(double stageX, double stageY, int notches) {
         SDL_Event event{};
@@ -68,37 +46,6 @@ protected:
         SDL_PushEvent(&event);
     }
 
-    void pushText(const char* utf8) {
-        SDL_Event event{};
-        event.type = SDL_TEXTINPUT;
-        event.text.windowID = window->windowId();
-        std::strncpy(event.text.text, utf8, sizeof event.text.text - 1);
-        SDL_PushEvent(&event);
-    }
-
-    void pushKey(Uint32 type, SDL_Keycode key, Uint16 modifiers = KMOD_NONE) {
-        SDL_Event event{};
-        event.type = type;
-        event.key.windowID = window->windowId();
-        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.sym = key;
-        event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-        event.key.keysym.mod = modifiers;
-        SDL_PushEvent(&event);
-    }
-
-    void pushButton(Uint32 type, double stageX, double stageY) {
-        SDL_Event event{};
-        event.type = type;
-        event.button.windowID = window->windowId();
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.button.clicks = 1;
-        event.button.x = pixels(stageX);
-        event.button.y = pixels(stageY);
-        SDL_PushEvent(&event);
-    }
-
     void pushWindowEvent(Uint8 change) {
         SDL_Event event{};
         event.type = SDL_WINDOWEVENT;
@@ -106,11 +53,6 @@ protected:
         event.window.event = change;
         SDL_PushEvent(&event);
     }
-
-    std::unique_ptr<WindowHost> window;
-
-private:
-    std::filesystem::path root_;
 };
 
 }  // namespace
