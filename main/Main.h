@@ -80,9 +80,15 @@ public:
 
     // The photo road.
     static constexpr int ENCODING_QUALITY = 93;
+    // Milliseconds of the base path's time-sliced encoding per display refresh.
+    static constexpr double ENCODE_SLICE_MS = 20;
     // The searches' paths under their hosts.
     static constexpr const char* SEARCH_PATH = "/v1/search";
     static constexpr const char* OLDER_SEARCH_PATH = "/v2/search";
+    // The older search's credentials check, its list of reference pictures and one of them.
+    static constexpr const char* LOGIN_CHECK_PATH = "/v2/echo/";
+    static constexpr const char* IMAGES_LIST_PATH = "/v2/stats/refs";
+    static constexpr const char* CHECK_IMAGE_PATH = "/v2/ref/[imageID]";
     static constexpr const char* CAMFIND_REQUEST_PATH = "/image_requests";
     static constexpr const char* CAMFIND_RESPONSE_PATH = "/image_responses/[token]";
     static constexpr const char* MONUMENT_PATH = "obelon-api/api/v1/monuments/[id]";
@@ -98,7 +104,10 @@ public:
         Moodstocks,
         CamfindRequest,
         CamfindResponse,
-        Monument
+        Monument,
+        LoginCheck,
+        ImagesList,
+        CheckImage
     };
 
     // Display refreshes between two photos decoded at start-up.
@@ -218,6 +227,11 @@ public:
     void scanImage(const std::vector<std::uint8_t>& jpeg);
     void scanImageCamfind(const std::vector<std::uint8_t>& jpeg);
     void loadExternalInfo(const platform::JsonValue& match);
+    // The older search's upkeep GETs; their answers are not read. An id that is not safe in a
+    // path sends nothing.
+    void login();
+    void getList();
+    void checkImage(const std::string& imageId);
     // The scanner box's cancel: ends a visual-search request or poll, nothing else.
     void cancelClick();
     virtual void bubbleClose();
@@ -263,11 +277,12 @@ protected:
     virtual void olderPageSteps(int page);
     // Swipe between pages, when Index::HORIZONTAL_SCROLL is on (off in the art app).
     void turnOnHorScroll();
-    // The stage's press and release during a swipe, in stage x.
-    void stageMDown(double x);
+    // The stage's press (in stage coordinates) and release (in stage x) during a swipe.
+    void stageMDown(double x, double y);
     void stageMUp(double x);
-    // Whether a press may start a swipe: not during a slide, a map drag or the cover.
-    virtual bool swipeAllowed() const;
+    // Whether a press may start a swipe: not during a slide, a map drag, the cover or the
+    // bubble, nor on the side panel.
+    virtual bool swipeAllowed(double x, double y) const;
     // A photo-list row was just released: a release without a swipe opens the info page.
     void galleryPointSelected() { galleryPointWasSelected_ = true; }
 
@@ -379,6 +394,9 @@ private:
     void photoArrived(PhotoOrigin origin, const platform::Event& event);
     void fileCancel();
     void launchChecking(const std::shared_ptr<platform::PixelData>& photo);
+    // With the position-first switch on and a camera photo: the first world-map monument
+    // near the device, or empty.
+    std::string monumentAtPosition() const;
     void launchEncoding(std::shared_ptr<platform::PixelData> photo);
     void encodeDone(const std::vector<std::uint8_t>& jpeg);
     void camfindSearchToken(const std::string& token);
@@ -389,7 +407,15 @@ private:
     void camfindAnswer(const std::string& answer);
     void camfindFallback();
     void monumentAnswer(const std::string& answer);
+    // The request in flight and the visual search's record dropped, the dialogs and the
+    // scanner box closed.
+    void dropRequest();
     void apiIOError();
+    // A server that could not be trusted: the dialogs close and the run ends, with no bubble.
+    void securityError();
+    // The older search's host gets its basic login, while that search is the one in use.
+    void registerOlderSearchLogin(const std::string& url) const;
+    void sendOlderUpkeep(PhotoRequest kind, const std::string& path);
     void notFoundState(bool full = false);
     // The end of every answer: bar out of its loading state, the camera flag cleared.
     void endRun();

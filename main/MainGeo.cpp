@@ -32,6 +32,21 @@ std::optional<std::pair<double, double>> range(const std::string& text) {
     }
 }
 
+// A number, or a text that holds one number and nothing else.
+std::optional<double> numeric(const platform::JsonValue& value) {
+    if (value.isNumber()) return value.asNumber();
+    if (!value.isString()) return std::nullopt;
+    const std::string text = value.asString();
+    try {
+        std::size_t used = 0;
+        const double number = std::stod(text, &used);
+        if (used != text.size() || !std::isfinite(number)) return std::nullopt;
+        return number;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 bool empty(const platform::JsonValue& value) {
     return value.isNull() || (value.isString() && value.asString().empty());
 }
@@ -114,9 +129,11 @@ int Main::checkGeo(const platform::JsonValue& latitude, const platform::JsonValu
             }
         }
     }
-    if (!latitude.isNumber() || !longitude.isNumber()) return 0;
-    const double lat = latitude.asNumber();
-    const double lng = longitude.asNumber();
+    const std::optional<double> latitudeNumber = numeric(latitude);
+    const std::optional<double> longitudeNumber = numeric(longitude);
+    if (!latitudeNumber || !longitudeNumber) return 0;
+    const double lat = *latitudeNumber;
+    const double lng = *longitudeNumber;
     if (inexact) {
         const GeoBox& box = GEO_INACCURACY;
         return lat >= deviceLatitude - box.minLatitude && lat <= deviceLatitude + box.maxLatitude &&

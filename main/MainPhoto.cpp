@@ -3,6 +3,8 @@
 #include "main/MainPhotoRoad.h"
 #include "main/PhotoPreparation.h"
 #include "main/PhotoSearchAnswer.h"
+#include "main/Records.h"
+#include "main/WorldMap.h"
 #include "platform/device/Services.h"
 
 using platform::JsonValue;
@@ -120,7 +122,28 @@ void Main::fileCancel() {
 
 void Main::launchChecking(const std::shared_ptr<platform::PixelData>& photo) {
     if (bottom_mc) bottom_mc->setLoading(true);
+    if (const std::string nearby = monumentAtPosition(); !nearby.empty()) {
+        // The position names the monument: its details come without encoding or searching.
+        stopPhotoWork();
+        JsonValue match = JsonValue::object();
+        match.set("id", nearby);
+        loadExternalInfo(match);
+        return;
+    }
     launchEncoding(photo);
+}
+
+std::string Main::monumentAtPosition() const {
+    if (!GPS_FIRST || !geoData_.inited || !photoRoad_ || !photoRoad_->camUIUsed || !Index::USE_GEO)
+        return {};
+    auto* map = dynamic_cast<WorldMap*>(map_mc.get());
+    if (!map) return {};
+    for (const auto& record : map->mapData()) {
+        if (!record || !record->latitude || !record->longitude) continue;
+        if (checkGeo(JsonValue(*record->latitude), JsonValue(*record->longitude)) == 1)
+            return Records::idText(record->id);
+    }
+    return {};
 }
 
 void Main::launchEncoding(std::shared_ptr<platform::PixelData> photo) {
@@ -137,6 +160,7 @@ void Main::launchEncoding(std::shared_ptr<platform::PixelData> photo) {
     }
     PhotoRoad& road = photoRoad();
     road.encoder = platform::JpegEncoder::create(std::move(photo), ENCODING_QUALITY);
+    road.encoder->setSliceBudgetMs(ENCODE_SLICE_MS);
     if (PHOTO_WORK_CLOCK) road.encoder->setWorkClock(PHOTO_WORK_CLOCK);
     platform::JpegEncoder::Callbacks callbacks;
     callbacks.progress = [this](double fraction) {

@@ -39,7 +39,13 @@ void Main::sendRequest(PhotoRequest kind, platform::HttpRequest request) {
         platform::DelayedCall::killOf(&photoRoad().requestTimeout);
         apiResponse(loader->status(), event.text());
     });
-    road.searchLoader->onError([this](const platform::HttpErrorEvent&) { apiIOError(); });
+    road.searchLoader->onError([this](const platform::HttpErrorEvent& event) {
+        if (event.kind() == platform::HttpErrorKind::Security) {
+            securityError();
+        } else {
+            apiIOError();
+        }
+    });
     // An answer that never comes ends like a failed request, on the road's own clock.
     const double timeoutMs =
         static_cast<double>(platform::HttpClient::instance().settings().totalTimeoutMs);
@@ -69,12 +75,36 @@ void Main::scanImage(const std::vector<std::uint8_t>& jpeg) {
     platform::HttpRequest request;
     request.url = serviceHost("recognition-host") + OLDER_SEARCH_PATH;
     form.apply(request, jpeg);
-    // The pair goes as the host's basic login, only while this search is the one in use.
-    if (!API_KEY.empty() && !Index::USE_CATCHOOM) {
-        platform::HttpClient::instance().setCredentials(platform::Url::host(request.url), API_KEY,
-                                                        API_SECRET);
-    }
+    registerOlderSearchLogin(request.url);
     sendRequest(PhotoRequest::Moodstocks, std::move(request));
+}
+
+void Main::registerOlderSearchLogin(const std::string& url) const {
+    // The pair goes as the host's basic login, only while this search is the one in use; the
+    // client never writes it to its log.
+    if (API_KEY.empty() || Index::USE_CATCHOOM || !platform::Url::isHttp(url)) return;
+    platform::HttpClient::instance().setCredentials(platform::Url::host(url), API_KEY, API_SECRET);
+}
+
+void Main::sendOlderUpkeep(PhotoRequest kind, const std::string& path) {
+    platform::HttpRequest request;
+    request.url = serviceHost("recognition-host") + path;
+    registerOlderSearchLogin(request.url);
+    sendRequest(kind, std::move(request));
+}
+
+void Main::login() {
+    sendOlderUpkeep(PhotoRequest::LoginCheck, LOGIN_CHECK_PATH);
+}
+
+void Main::getList() {
+    sendOlderUpkeep(PhotoRequest::ImagesList, IMAGES_LIST_PATH);
+}
+
+void Main::checkImage(const std::string& imageId) {
+    if (!PhotoSearchAnswer::isSafeId(imageId)) return;
+    sendOlderUpkeep(PhotoRequest::CheckImage,
+                    platform::Url::fill(CHECK_IMAGE_PATH, "[imageID]", imageId));
 }
 
 void Main::scanImageCamfind(const std::vector<std::uint8_t>& jpeg) {
@@ -143,6 +173,12 @@ void Main::apiResponse(int status, const std::string& answer) {
     PhotoRoad& road = photoRoad();
     const PhotoRequest kind = road.currentRequest;
     road.searchLoader.reset();
+    if (kind == PhotoRequest::LoginCheck || kind == PhotoRequest::ImagesList ||
+        kind == PhotoRequest::CheckImage) {
+        // The upkeep answers are not read, whatever their status.
+        road.currentRequest = PhotoRequest::None;
+        return;
+    }
     // A refused token or a failing gateway is the service's failure, never "not found".
     if (!isSuccess(status)) {
         apiIOError();
@@ -164,6 +200,9 @@ void Main::apiResponse(int status, const std::string& answer) {
             monumentAnswer(answer);
             break;
         case PhotoRequest::None:
+        case PhotoRequest::LoginCheck:
+        case PhotoRequest::ImagesList:
+        case PhotoRequest::CheckImage:
             break;
     }
 }
@@ -296,20 +335,27 @@ void Main::cancelClick() {
         road.currentRequest != PhotoRequest::CamfindResponse) {
         return;
     }
-    road.stopRequest();
-    road.camfind = {};
-    closeProgressDialogs();
-    if (bottom_mc) bottom_mc->setScannerState(0);
+    dropRequest();
     endRun();
 }
 
-void Main::apiIOError() {
+void Main::dropRequest() {
     PhotoRoad& road = photoRoad();
     road.stopRequest();
     road.camfind = {};
     closeProgressDialogs();
     if (bottom_mc) bottom_mc->setScannerState(0);
+}
+
+void Main::apiIOError() {
+    dropRequest();
     showBubble(Welcome::SERVER_ERROR);
+    endRun();
+}
+
+void Main::securityError() {
+    dropRequest();
+    // Nothing is shown, but the camera button comes back.
     endRun();
 }
 

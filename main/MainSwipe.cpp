@@ -13,7 +13,7 @@ void Main::turnOnHorScroll() {
     stageDownListener_ =
         stageView->addEventListener(platform::PointerEvent::DOWN, [this](platform::Event& event) {
             if (auto* pointer = dynamic_cast<platform::PointerEvent*>(&event))
-                stageMDown(pointer->stageX());
+                stageMDown(pointer->stageX(), pointer->stageY());
         });
     stageUpListener_ =
         stageView->addEventListener(platform::PointerEvent::UP, [this](platform::Event& event) {
@@ -22,15 +22,19 @@ void Main::turnOnHorScroll() {
         });
 }
 
-bool Main::swipeAllowed() const {
+bool Main::swipeAllowed(double x, double y) const {
     if (hscrolling_) return false;
     if (cover_mc && cover_mc->visible()) return false;
+    if (welcome_mc && welcome_mc->visible()) return false;
+    // A press on the side panel belongs to the panel.
+    if (right_mc && right_mc->visible() && right_mc->stage() && right_mc->touchTargetAt({x, y}))
+        return false;
     IHScrollPage* map = olderPage(OLDER_MAP);
     return !(map && map->scrolling());
 }
 
-void Main::stageMDown(double x) {
-    if (!swipeAllowed()) return;
+void Main::stageMDown(double x, double y) {
+    if (!swipeAllowed(x, y)) return;
     stageStartX_ = x;
 }
 

@@ -1,5 +1,7 @@
 #include "ui/NativeText.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "platform/device/Services.h"
@@ -136,8 +138,17 @@ double NativeText::measureLine() const {
     return line.ascent + line.descent;
 }
 
+void NativeText::setLineHeight(double height) {
+    lineHeight_ = std::max(0.0, height);
+    field_->setLineHeight(lineHeight_);
+    render();
+}
+
 Rect NativeText::viewportFor(double lineHeight) const {
     const double thickness = borderThickness_;
+    if (lineHeight_ > 0)
+        return {x() + thickness, y() + thickness, std::round(width_ - 2.5 * thickness),
+                std::floor(lineHeight_ * numberOfLines_)};
     const double leading = 1.2 * lineHeight;
     const double lines = numberOfLines_;
     return {x() + thickness, y() + thickness, std::round(width_ - 2.5 * thickness),
@@ -147,7 +158,7 @@ Rect NativeText::viewportFor(double lineHeight) const {
 void NativeText::render() {
     if (!isOnStage()) return;
     lineMetric_.reset();
-    const double lineHeight = fontHeight();
+    const double lineHeight = lineHeight_ > 0 ? lineHeight_ : fontHeight();
     height_ = static_cast<unsigned>(
         std::max(0.0, lineHeight * numberOfLines_ + 2.0 * borderThickness_ + 4));
     field_->setViewport(viewportFor(lineHeight));

@@ -93,6 +93,10 @@ public:
 
     // The font's line height (ascent plus descent), measured as render measures it.
     double fontHeight();
+    // A fixed distance between lines, in stage units, so the field's lines sit where a drawn
+    // text's do: the field is then exactly its lines tall. 0 returns to the font's own spacing.
+    double lineHeight() const { return lineHeight_; }
+    void setLineHeight(double height);
 
 protected:
     void stageChanged() override;
@@ -118,4 +122,5 @@ private:
     std::uint32_t borderColor_ = 0;
     unsigned borderCornerSize_ = 0;
     std::optional<double> lineMetric_;
+    double lineHeight_ = 0;
 };

@@ -1,7 +1,7 @@
 // The photo road's frame-blocking work on a decoded 12-megapixel camera photo: the scale to the
 // shorter side D, the quarter turn and the baseline encode at quality 93, median milliseconds
 // per step and in all (target: 50 ms in all). Then the base path's time-sliced encode of the
-// prepared photo: its longest slice against the 20 ms budget.
+// prepared photo at the road's own slice budget: its longest slice against that budget.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "main/Gallery.h"
+#include "main/Main.h"
 #include "main/PhotoPreparation.h"
 #include "platform/pixels/JpegEncoder.h"
 #include "platform/pixels/PixelData.h"
@@ -19,8 +20,7 @@ namespace {
 
 constexpr int kWidth = 4000;
 constexpr int kHeight = 3000;
-constexpr int kQuality = 93;
-constexpr double kSliceBudgetMs = 20;
+constexpr int kQuality = Main::ENCODING_QUALITY;
 
 double nowMs() {
     return std::chrono::duration<double, std::milli>(
@@ -89,7 +89,7 @@ void BM_SlicedEncodeLongestSlice(benchmark::State& state) {
     double longestMs = 0;
     for (auto _ : state) {
         auto encoder = platform::JpegEncoder::create(prepared, kQuality);
-        encoder->setSliceBudgetMs(kSliceBudgetMs);
+        encoder->setSliceBudgetMs(Main::ENCODE_SLICE_MS);
         bool more = true;
         while (more) {
             const double start = nowMs();
@@ -97,7 +97,7 @@ void BM_SlicedEncodeLongestSlice(benchmark::State& state) {
             longestMs = std::max(longestMs, nowMs() - start);
         }
     }
-    // Target: within the 20 ms budget.
+    // Target: within the road's budget.
     state.counters["longest_slice_ms"] = longestMs;
 }
 BENCHMARK(BM_SlicedEncodeLongestSlice)->Arg(250)->Arg(390)->Unit(benchmark::kMillisecond);

@@ -72,10 +72,14 @@ void MultilineInput::build() {
     // As many lines as the drawn field shows: a taller native field would cover the send
     // button, which then could not be tapped while the user types.
     const unsigned lines = static_cast<unsigned>(std::max(1, input_txt->bottomScrollV()));
+    // The native lines as far apart as the drawn ones: with its own font's spacing the field
+    // would grow past the drawn field's lines on a tall screen.
+    linePitch_ = input_txt->numLines() > 1 ? input_txt->layout().lineTop(1) : 0;
     ntxt = std::make_shared<NativeText>(lines);
     addChild(ntxt);
     fieldWidth_ = input_txt->width();
     ntxt->setWidth(fieldWidth_);
+    ntxt->setLineHeight(linePitch_);
     placeNativeField();
 
     ntxt->setMaxChars(MAX_CHARS);
@@ -111,6 +115,7 @@ void MultilineInput::init(double scale) {
     if (!ntxt) return;
     ntxt->setFontSize(static_cast<unsigned>(std::ceil(FONT_SIZE * scale)));
     ntxt->setWidth(std::trunc(ntxt->width() * scale));
+    ntxt->setLineHeight(linePitch_ * scale);
     placeNativeField();
 }
 

@@ -100,4 +100,6 @@ private:
     TapHandler boxTap_;
     TapHandler sendTap_;
     double fieldWidth_ = 0;
+    // Distance between two lines of the drawn field, in the box's units.
+    double linePitch_ = 0;
 };

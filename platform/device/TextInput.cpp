@@ -63,6 +63,9 @@ void TextInput::setFontFamily(const std::string& family) {
 void TextInput::setFontSize(double size) {
     change(fontSize_, size);
 }
+void TextInput::setLineHeight(double height) {
+    change(lineHeight_, std::max(0.0, height));
+}
 void TextInput::setFontWeight(Weight weight) {
     change(fontWeight_, weight);
 }

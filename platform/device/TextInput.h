@@ -53,6 +53,9 @@ public:
     void setFontFamily(const std::string& family);
     double fontSize() const { return fontSize_; }
     void setFontSize(double size);
+    // Distance between two lines' baselines in stage units; 0 for the font's own.
+    double lineHeight() const { return lineHeight_; }
+    void setLineHeight(double height);
     Weight fontWeight() const { return fontWeight_; }
     void setFontWeight(Weight weight);
     Posture fontPosture() const { return fontPosture_; }
@@ -140,6 +143,7 @@ private:
     std::u32string characters_;
     std::string fontFamily_ = "Lato";
     double fontSize_ = 24;
+    double lineHeight_ = 0;
     Weight fontWeight_ = Weight::Normal;
     Posture fontPosture_ = Posture::Normal;
     std::uint32_t color_ = 0x000000;

@@ -3,6 +3,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "platform/device/DialogPainter.h"
@@ -43,6 +44,15 @@ std::unique_ptr<DialogText> TextInputPainter::layOut(const TextInput& input) con
     auto text =
         std::make_unique<DialogText>(TextInputText::encode(input.shownCharacters()), font, wrap);
     text->setLanguage(input.locale());
+    if (input.lineHeight() > 0) {
+        // Lines as far apart as the host asked, so they sit where its drawn text's lines do.
+        PangoAttrList* attributes = pango_layout_get_attributes(text->layout());
+        attributes = attributes ? pango_attr_list_copy(attributes) : pango_attr_list_new();
+        pango_attr_list_insert(attributes, pango_attr_line_height_new_absolute(static_cast<int>(
+                                               std::lround(input.lineHeight() * PANGO_SCALE))));
+        pango_layout_set_attributes(text->layout(), attributes);
+        pango_attr_list_unref(attributes);
+    }
     // A wrapped text lines up within its width; a single line is placed by origin().
     const double share = alignmentShare(input.textAlign());
     if (input.multiline() && share > 0)

@@ -135,11 +135,14 @@ TEST_F(OlderGuideTest, AnEmptyStoreGoesStraightToTheCoverThenHome) {
 }
 
 namespace {
+// What lies under the press.
+enum class PressOn { Page, Bubble, SidePanel };
 struct SwipeCase {
     std::string name;
     int from;
     double dx;
     int page;
+    PressOn on = PressOn::Page;
 };
 class OlderGuideSwipes : public OlderGuideTest, public ::testing::WithParamInterface<SwipeCase> {};
 }  // namespace
@@ -150,7 +153,25 @@ TEST_P(OlderGuideSwipes, OnlyAThirtyPercentSwipeSlides) {
     guide->bubble()->hideMe();
     settle();
     if (GetParam().from != Main::OLDER_HOME) show(GetParam().from);
-    swipe(400, 400 + GetParam().dx);
+    double fromX = 400;
+    double fromY = 600;
+    if (GetParam().on == PressOn::Bubble) {
+        guide->bubble()->setState(Welcome::NOT_FOUND);
+        guide->bubble()->showMe();
+        settle();
+    } else if (GetParam().on == PressOn::SidePanel) {
+        auto panel = page<RightMenu>("right_mc");
+        panel->showMe();
+        settle();
+        auto tab = platform::findChild(*panel, "icon_btn");
+        ASSERT_TRUE(tab);
+        const platform::Rect bounds = tab->getBounds(host.stage());
+        fromX = bounds.x + bounds.width / 2;
+        fromY = bounds.y + bounds.height / 2;
+        ASSERT_TRUE(panel->touchTargetAt({fromX, fromY}));
+    }
+    host.pointerDown(fromX, fromY);
+    host.pointerUp(fromX + GetParam().dx, fromY);
     settle();
     EXPECT_EQ(guide->hscroll(), GetParam().page);
 }
@@ -160,7 +181,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SwipeCase{"25 percent to the left changes nothing", 0, -160, 0},
                       SwipeCase{"30 percent to the left slides to the map", 0, -192, 1},
                       SwipeCase{"on the map a press drags the map instead", 1, 192, 1},
-                      SwipeCase{"25 percent to the right changes nothing", 1, 160, 1}),
+                      SwipeCase{"25 percent to the right changes nothing", 1, 160, 1},
+                      SwipeCase{"30 percent over the bubble changes nothing", 0, -192, 0,
+                                PressOn::Bubble},
+                      SwipeCase{"30 percent from the side panel changes nothing", 0, -192, 0,
+                                PressOn::SidePanel}),
     testsupport::CaseName());
 
 TEST_F(OlderGuideTest, CreditsWithAnEmptyListShowTheCreditsErrorAndStay) {

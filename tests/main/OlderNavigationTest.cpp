@@ -166,3 +166,37 @@ TEST_F(OlderNavigation, TheCityListIsFoundAmongHiddenPages) {
     guide->goCity("ROME");
     EXPECT_EQ(guide->hscroll(), Main::OLDER_CITY);
 }
+
+namespace {
+
+// The position test with the device at 41.9, 12.5.
+struct GeoCase {
+    std::string name;
+    platform::JsonValue latitude;
+    platform::JsonValue longitude;
+    bool inexact;
+    int answer;
+};
+class OlderGeoCheck : public OlderNavigation, public ::testing::WithParamInterface<GeoCase> {};
+
+}  // namespace
+
+TEST_P(OlderGeoCheck, AnswersInsideOutsideOrNothingToTest) {
+    guide->onGeoUpdate(41.9, 12.5);
+    EXPECT_EQ(guide->checkGeo(GetParam().latitude, GetParam().longitude, GetParam().inexact),
+              GetParam().answer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, OlderGeoCheck,
+    ::testing::Values(GeoCase{"numbers within a degree", 41.2, 13.4, true, 1},
+                      GeoCase{"numbers beyond a degree", 41.2, 13.6, true, 0},
+                      GeoCase{"numeric texts within a degree", "41.2", "13.4", true, 1},
+                      GeoCase{"numeric texts beyond a degree", "43", "12.5", true, 0},
+                      GeoCase{"numeric texts equal when exact", "41.9", "12.5", false, 1},
+                      GeoCase{"a text that is no number", "41.9x", "12.5", true, 0},
+                      GeoCase{"an empty text", "", "12.5", true, -1},
+                      GeoCase{"a missing value", platform::JsonValue(), 12.5, true, -1},
+                      GeoCase{"ranges around the device", "41..42", "12..13", true, 1},
+                      GeoCase{"ranges elsewhere", "40..41", "12..13", true, 0}),
+    testsupport::CaseName());

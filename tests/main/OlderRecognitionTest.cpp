@@ -3,17 +3,22 @@
 #include <string>
 #include <vector>
 
+#include "main/Bottom.h"
 #include "main/Credits.h"
 #include "main/DBConnector.h"
 #include "main/Gallery.h"
+#include "main/Index.h"
 #include "main/Info.h"
+#include "main/PhotoPreparation.h"
 #include "main/Welcome.h"
 #include "main/WorldMap.h"
 #include "platform/pixels/Base64.h"
+#include "platform/pixels/JpegEncoder.h"
 #include "platform/pixels/PixelData.h"
 #include "platform/pixels/PngEncoder.h"
 #include "platform/storage/SqliteDatabase.h"
 #include "tests/main/OlderGuideFixture.h"
+#include "tests/support/CaseName.h"
 
 // The base controller's recognition road on its own pages: a recognised monument becomes a row
 // of the photo list, and the row's JPEG lands in the image-match store's file.
@@ -234,4 +239,132 @@ TEST_F(OlderPollingRecognition, APinOfTwoMonumentsTappedOnTheMapOpensTheCityList
     EXPECT_EQ(guide->hscroll(), Main::OLDER_CITY);
     EXPECT_EQ(guide->top()->titleText(), "ROME");
     EXPECT_EQ(page<Credits>("city_mc")->records().size(), 2u);
+}
+
+namespace {
+
+// The position-first check: the switch, the position, the photo's origin and geolocation must
+// all hold before a monument near the device stands in for the search.
+struct PositionCase {
+    std::string name;
+    bool gpsFirst;
+    bool positioned;
+    bool fromCamera;
+    bool useGeo;
+    double latitude;
+    double longitude;
+    // Whether the photo went to the search, whose details loaded (empty: none) and the bubble
+    // the run ends in.
+    bool searched;
+    std::string details;
+    std::string bubble = Welcome::FOUND;
+};
+
+class OlderPositionFirst : public OlderPollingRecognition,
+                           public ::testing::WithParamInterface<PositionCase> {};
+
+}  // namespace
+
+TEST_P(OlderPositionFirst, ANearbyMonumentTakesThePlaceOfTheSearch) {
+    const PositionCase& c = GetParam();
+    Main::GPS_FIRST = c.gpsFirst;
+    Index::LOCAL_MODE = !c.fromCamera;
+    transport.on(HttpMethod::Get, std::string(kMonumentHost) + "/obelon-api/api/v1/monuments/12",
+                 FakeHttpResponse::answer(200, kArchDetails));
+    toFirstScreen();
+    if (c.positioned) {
+        services.geolocation->pushPosition({.latitude = c.latitude, .longitude = c.longitude});
+        host.step();
+        ASSERT_TRUE(guide->geoData().inited);
+    }
+    Index::USE_GEO = c.useGeo;
+    transport.clearRequests();
+    guide->bottomBar()->dispatchEvent(std::string(Bottom::CAMERA));
+    auto photo = platform::PixelData::create(800, 600, platform::Transparency::Opaque, 0xFF336699);
+    if (c.fromCamera) {
+        services.camera->choose(photo);
+    } else {
+        services.fileBrowser->choose(photo);
+    }
+    host.advance(3000);
+
+    const std::string details = std::string(kMonumentHost) + "/obelon-api/api/v1/monuments/";
+    EXPECT_EQ(requestsTo("http://visual.test/image_requests"), c.searched ? 1u : 0u);
+    EXPECT_EQ(requestsTo(details + "11"), c.details == "11" ? 1u : 0u);
+    EXPECT_EQ(requestsTo(details + "12"), c.details == "12" ? 1u : 0u);
+    EXPECT_FALSE(guide->photoEncoding());
+    EXPECT_EQ(guide->bubble()->state(), c.bubble);
+    EXPECT_FALSE(guide->bottomBar()->loading());
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, OlderPositionFirst,
+                         ::testing::Values(
+                             // Arch (41.89, 12.49) comes before Forum (41.89, 12.48) in the list;
+                             // the search's answer names Arch.
+                             PositionCase{"the first monument within a degree is taken", true, true,
+                                          true, true, 41.5, 12.0, false, "11"},
+                             PositionCase{"a monument outside the degree is passed over", true,
+                                          true, true, true, 42.0, 11.485, false, "12"},
+                             // The search's name finds no monument near the device either, and its
+                             // fallback search has no host here.
+                             PositionCase{"no monument near searches the photo", true, true, true,
+                                          true, 50.0, 12.0, true, "", Welcome::SERVER_ERROR},
+                             PositionCase{"with the switch off the photo is searched", false, true,
+                                          true, true, 41.9, 12.49, true, "11"},
+                             PositionCase{"without a position the photo is searched", true, false,
+                                          true, true, 0, 0, true, "11"},
+                             PositionCase{"a picked file is searched", true, true, false, true,
+                                          41.9, 12.49, true, "11"},
+                             PositionCase{"without geolocation the photo is searched", true, true,
+                                          true, false, 41.9, 12.49, true, "11"}),
+                         testsupport::CaseName());
+
+namespace {
+
+// Every read moves it on by 5 ms, so an encoder's slice ends by its budget alone.
+class SteppingClock final : public platform::Clock {
+public:
+    double nowMs() const override { return now_ += 5; }
+
+private:
+    mutable double now_ = 0;
+};
+
+}  // namespace
+
+TEST_F(OlderRecognition, TheTimeSlicedEncodingWorksTwentyMillisecondsPerRefresh) {
+    Main::ASYNC_ENCODING = true;
+    SteppingClock roadClock;
+    Main::PHOTO_WORK_CLOCK = &roadClock;
+    toFirstScreen();
+    auto photo = platform::PixelData::create(800, 600, platform::Transparency::Opaque, 0xFF336699);
+
+    // What a 20 ms encoder of the same prepared photo shows after each slice.
+    SteppingClock referenceClock;
+    auto reference = platform::JpegEncoder::create(
+        PhotoPreparation::prepare(*photo, Main::IMAGE_DIMENSION), Main::ENCODING_QUALITY);
+    reference->setSliceBudgetMs(20);
+    reference->setWorkClock(&referenceClock);
+    std::vector<int> expected;
+    while (reference->step())
+        expected.push_back(static_cast<int>(reference->progress() * 100));
+
+    guide->bottomBar()->dispatchEvent(std::string(Bottom::CAMERA));
+    services.camera->choose(photo);
+    std::vector<int> shown;
+    bool started = false;
+    for (int frame = 0; frame < 400; ++frame) {
+        host.step();
+        if (!guide->photoEncoding()) {
+            if (started) break;
+            continue;
+        }
+        started = true;
+        const int percent = guide->bottomBar()->encodingPercent();
+        if (percent > 0) shown.push_back(percent);
+    }
+    Main::PHOTO_WORK_CLOCK = nullptr;
+    EXPECT_FALSE(guide->photoEncoding());
+    ASSERT_GT(expected.size(), 1u);
+    EXPECT_EQ(shown, expected);
 }

@@ -209,3 +209,21 @@ TEST_F(PhotoServices, AnUnsafeMonumentIdIsNeverRequested) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhotoServices, AnUntrustedServerClosesTheDialogsAndShowsNothing) {
+    transport.on(HttpMethod::Post, kSearchUrl,
+                 FakeHttpResponse::failure(platform::HttpErrorKind::Security, "bad certificate"));
+    takePhoto();
+    EXPECT_FALSE(controller().photoSearching());
+    EXPECT_TRUE(services.dialogs->progressDialogs().empty());
+    EXPECT_FALSE(bubbleShown()) << "no bubble for a server that could not be trusted";
+    // The road is over: the next photo goes out again.
+    transport.on(HttpMethod::Post, kSearchUrl, FakeHttpResponse::answer(200, kFound));
+    takePhoto();
+    EXPECT_EQ(searches().size(), 2u);
+    EXPECT_EQ(bubbleState(), "found");
+}
+
+}  // namespace

@@ -434,13 +434,13 @@ TEST_F(CurlHttpTransportTest, CertificatesAreVerifiedAndAnAddedAuthorityIsTruste
 
     Lines untrusted = linesOf({.url = secure.url("/echo")});
     ASSERT_EQ(untrusted.size(), 1u);
-    EXPECT_TRUE(untrusted[0].starts_with("network-error")) << untrusted[0];
+    EXPECT_TRUE(untrusted[0].starts_with("security-error")) << untrusted[0];
 
     HttpSettings settings;
     settings.caFile = certificate;
     client.setSettings(settings);
     EXPECT_EQ(linesOf({.url = secure.url("/echo")}).back(), "complete secret");
     Lines wrongName = linesOf({.url = secure.url("/echo", "localhost")});
-    EXPECT_TRUE(wrongName.back().starts_with("network-error")) << "the name must match too";
+    EXPECT_TRUE(wrongName.back().starts_with("security-error")) << "the name must match too";
     std::filesystem::remove_all(folder);
 }

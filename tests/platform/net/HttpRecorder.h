@@ -30,7 +30,8 @@ public:
     bool ended() const {
         return !lines.empty() &&
                (lines.back().starts_with("complete") || lines.back().starts_with("io-error") ||
-                lines.back().starts_with("network-error"));
+                lines.back().starts_with("network-error") ||
+                lines.back().starts_with("security-error"));
     }
 
     std::vector<std::string> lines;
