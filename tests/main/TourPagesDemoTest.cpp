@@ -103,8 +103,11 @@ protected:
 TEST_F(TourPagesDemo, ATourIsBookedWithThePickedDateAndTheThanksLeadBackToThePager) {
     signIn("ann@example.org", "gallery42", "Ann Lee", false);
     openForm();
+    inject(R"({"route":"tours/request","kind":"hold","count":1})");
     tapPart(*form().request_btn);
-    EXPECT_TRUE(form().blocked());
+    idle(20);
+    EXPECT_TRUE(form().blocked()) << "while the booking is on its way";
+    demotest::releaseHeld("tours/request");
     ASSERT_TRUE(waitFor([&] { return form().win_mc->visible(); }));
     EXPECT_FALSE(form().blocked());
     ASSERT_FALSE(services.dialogs->shownProgress().empty());
