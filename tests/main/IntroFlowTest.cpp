@@ -181,4 +181,63 @@ TEST_F(IntroFlowTest, BubblesTakeTurnsEvery25SecondsAndATapRestartsTheWait) {
     EXPECT_EQ(shownBubble(phone), 2);
 }
 
+// Phone designs other than the flow's own: a single bubble keeps showing through the timer and
+// every tap; without bubbles only the tap hint comes, and the timer and taps change nothing.
+TEST_F(IntroFlowTest, APhoneWithOneBubbleKeepsItAndOneWithoutShowsOnlyTheHint) {
+    auto& library = platform::DesignLibrary::instance();
+    const std::string phone = R"(<container name="phone_mc" x="170" y="260">
+        <shape name="back_mc"><rect width="320" height="600" fill="introPhone"/></shape>
+        BUBBLES
+        <container name="tap_mc" x="110"><shape><rect width="100" height="40" fill="introSoft"/></shape></container>
+      </container>)";
+    const std::string page = R"(<symbol name="NAME" class="intro::Step3">
+      <shape name="back_mc"><rect width="640" height="1136" fill="white"/></shape>
+      <text name="title_mc" format="introHeading" x="40" y="150" width="560" height="48">T</text>
+      PHONE
+      <button name="next_btn" x="60" y="990"><up><shape><rect width="520" height="80" fill="accent"/></shape></up></button>
+    </symbol>)";
+    auto symbol = [&](const std::string& name, const std::string& bubbles) {
+        std::string phonePart = phone;
+        phonePart.replace(phonePart.find("BUBBLES"), 7, bubbles);
+        std::string text = page;
+        text.replace(text.find("NAME"), 4, name);
+        text.replace(text.find("PHONE"), 5, phonePart);
+        return text;
+    };
+    const auto report = library.loadText(
+        "<design>" +
+            symbol(
+                "testPhoneOneBubble",
+                R"(<container name="bubble0" y="120"><shape><rect width="240" height="80" fill="accent"/></shape></container>)") +
+            symbol("testPhoneNoBubble", "") + "</design>",
+        "intro-phones", EASELRY_SOURCE_DIR);
+    ASSERT_TRUE(report.ok());
+
+    struct Case {
+        const char* symbol;
+        std::size_t bubbles;
+    };
+    for (const Case& c : {Case{"testPhoneOneBubble", 1}, Case{"testPhoneNoBubble", 0}}) {
+        SCOPED_TRACE(c.symbol);
+        auto phonePage = library.build<intro::Step3>(c.symbol);
+        ASSERT_TRUE(phonePage);
+        host.stage().addChild(phonePage);
+        phonePage->init(640, 1136, 1136, 1);
+        phonePage->showMe();
+        host.advance(400);
+        phonePage->launch();
+        ASSERT_EQ(phonePage->bubbles().size(), c.bubbles);
+        for (int moment = 0; moment < 4; ++moment) {
+            host.advance(moment == 2 ? 100 : 2600);
+            if (moment == 2) host.click(320, 300);  // a tap on the page
+            EXPECT_EQ(phonePage->tapHint()->alpha(), 1) << moment;
+            EXPECT_EQ(shownBubble(*phonePage), c.bubbles == 1 ? 0 : -1) << moment;
+            if (c.bubbles == 1) {
+                EXPECT_EQ(phonePage->currentBubble(), 0);
+            }
+        }
+        host.stage().removeChild(*phonePage);
+    }
+}
+
 }  // namespace

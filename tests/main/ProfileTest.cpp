@@ -209,6 +209,41 @@ TEST_F(ProfileTest, TheBuyerQuestionsButtonRunsTheGateFromItsSecondPage) {
     EXPECT_FALSE(page->button("add_mc")->visible());
 }
 
+// A pull at the top once the reload wait is over: the same text as before rebuilds nothing and
+// loads no avatar again; a changed text is read anew.
+TEST_F(ProfileTest, APullThatBringsTheSameTextChangesNothing) {
+    constexpr const char* kPicture = R"({"data":{"image":{"src":"http://p.test/img/a.jpg"}}})";
+    struct Pull {
+        const char* name;
+        const char* second;
+        std::size_t avatarLoads;
+    };
+    for (const Pull& p :
+         {Pull{"the same text", kPicture, 1},
+          Pull{"another text",
+               R"({"data":{"image":{"src":"http://p.test/img/a.jpg"},"galleries":[]}})", 2}}) {
+        SCOPED_TRACE(p.name);
+        page->reset();
+        transport.clearRoutes();
+        transport.clearRequests();
+        transport.on("http://p.test/img/", platform::FakeHttpResponse::answer(404, ""));
+        open(platform::FakeHttpResponse::answer(200, kPicture));
+        ASSERT_EQ(loadsOf("http://p.test/img/"), 1u);
+        transport.on("http://p.test/me/?", platform::FakeHttpResponse::answer(200, p.second));
+        host.advance(ObjectsList::RELOAD_DELAY * 1000 + 100);
+        // Down from the touch area's top until the content's top passes it: a pull.
+        const double top = page->hit_mc->y() + 5;
+        const double travel = page->hit_mc->y() - page->points_mc->y() + 80;
+        host.drag({320, top}, {320, top + travel}, 600, 10);
+        host.advance(1000);
+        EXPECT_EQ(loadsOf("http://p.test/me/?"), 2u) << "the pull asked again";
+        EXPECT_EQ(loadsOf("http://p.test/img/"), p.avatarLoads);
+        EXPECT_TRUE(page->panel()->visible());
+        EXPECT_FALSE(page->ntpreloader_mc && page->ntpreloader_mc->visible())
+            << "the refresh spinner hides";
+    }
+}
+
 TEST_F(ProfileTest, ResetDropsTheAvatarAndTheNextBuildLoadsAgain) {
     open(platform::FakeHttpResponse::answer(200, R"({"data":{}})"));
     page->reset();
