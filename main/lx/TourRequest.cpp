@@ -287,10 +287,11 @@ void TourRequest::inputChange(Field& field) {
             field.drawn->setText(text);
             const int shown = std::max(1, field.drawn->bottomScrollV());
             if (field.drawn->numLines() > shown) {
-                // Only the lines that fit are kept, in both texts.
-                std::string kept;
-                for (int line = 0; line < shown; ++line)
-                    kept += field.drawn->lineText(line);
+                // Only the lines that fit are kept, in both texts, with the user's own line
+                // breaks; the break that ended the last kept line goes with the rest.
+                const platform::text::TextLayout& layout = field.drawn->layout();
+                std::string kept = layout.text().substr(0, layout.lineStart(shown));
+                if (!kept.empty() && kept.back() == '\n') kept.pop_back();
                 field.drawn->setText(kept);
                 field.native->setText(kept);
             }

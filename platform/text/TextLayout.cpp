@@ -136,6 +136,12 @@ double TextLayout::lineTop(int line) const {
     return lines_[static_cast<std::size_t>(line)].top;
 }
 
+std::size_t TextLayout::lineStart(int line) const {
+    if (line <= 0) return 0;
+    if (line >= lineCount()) return text_.size();
+    return lines_[static_cast<std::size_t>(line)].start;
+}
+
 std::string_view TextLayout::lineText(int line) const {
     if (line < 0 || line >= lineCount()) return {};
     const Line& found = lines_[static_cast<std::size_t>(line)];

@@ -46,6 +46,8 @@ public:
     // Top of the line, from the layout's top.
     double lineTop(int line) const;
     std::string_view lineText(int line) const;
+    // Where the line starts in text(), in bytes; the text's length past the last line.
+    std::size_t lineStart(int line) const;
     // The byte offset of the character under a point of the layout, if the point is on one.
     std::optional<std::size_t> characterAt(double x, double y) const;
 

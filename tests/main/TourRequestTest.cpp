@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "main/BMEvent.h"
@@ -8,6 +9,7 @@
 #include "platform/design/DesignChild.h"
 #include "platform/device/DialogServiceHeadless.h"
 #include "platform/device/HeadlessAnalytics.h"
+#include "platform/display/TextField.h"
 #include "platform/net/Url.h"
 #include "platform/time/WallClock.h"
 #include "tests/main/TourPagesFixture.h"
@@ -121,6 +123,24 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Form, TheNotesKeepAtMost155Characters) {
     enter(4, std::string(200, 'a'));
     EXPECT_LE(form->shownText(4).size(), 155u);
+}
+
+TEST_F(Form, TheNotesKeepOnlyTheLinesTheirDrawnTextShows) {
+    std::string text;
+    for (int line = 1; line <= 12; ++line)
+        text += "Line " + std::to_string(line) + "\n";
+    auto drawn = platform::child<platform::TextField>(*form->nativeInput(4)->parent(), "input_txt");
+    ASSERT_TRUE(drawn);
+    type(4, text);
+    const int shown = std::max(1, drawn->bottomScrollV());
+    ASSERT_LT(shown, 12) << "the text must need more lines than the field shows";
+    const std::string kept = form->shownText(4);
+    EXPECT_LE(drawn->numLines(), shown);
+    EXPECT_EQ(kept.rfind("Line 1\nLine 2\nLine 3\n", 0), 0u) << "the breaks typed stay: " << kept;
+    EXPECT_EQ(form->nativeInput(4)->field().text(), kept) << "both texts hold the cut text";
+    // More typing at the end changes nothing past the last line.
+    keys(form->nativeInput(4)).type("more");
+    EXPECT_LE(drawn->numLines(), shown);
 }
 
 TEST_F(Form, ATapOnRequestWhileTypingSendsTheTypedText) {
