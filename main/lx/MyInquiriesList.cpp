@@ -18,6 +18,12 @@ void MyInquiriesList::onDesignBuilt() {
     ObjectsList::onDesignBuilt();
     header_mc = platform::findChild(*this, "header_mc");
     footer_mc = platform::findChild(*this, "footer_mc");
+    title_mc = platform::findChild(*this, "title_mc");
+    if (title_mc) {
+        if (auto holder = title_mc->parent()) holder->removeChild(*title_mc);
+        title_mc->setTouchable(false);
+        addChildAt(title_mc, static_cast<std::size_t>(getChildIndex(*points_mc)));
+    }
 }
 
 void MyInquiriesList::mUp(platform::PointerEvent* event) {
@@ -57,6 +63,11 @@ void MyInquiriesList::init(double width, double height, double visibleHeight, do
         header_mc->setScaleY(scale);
         header_mc->setY(header_mc->y() * scale);
         top = header_mc->y() + header_mc->height();
+    }
+    if (title_mc) {
+        title_mc->setScaleX(scale);
+        title_mc->setScaleY(scale);
+        title_mc->setY(title_mc->y() * scale);
     }
     if (footer_mc) {
         footer_mc->setScaleX(scale);

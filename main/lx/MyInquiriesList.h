@@ -16,6 +16,9 @@ public:
 
     std::shared_ptr<platform::DisplayObject> header_mc;
     std::shared_ptr<platform::DisplayObject> footer_mc;
+    // The list's heading: drawn behind the rows (they cover it as they scroll up), in the room
+    // above the first row, so that the list area can start at the page's top.
+    std::shared_ptr<platform::DisplayObject> title_mc;
 
 protected:
     void mUp(platform::PointerEvent* event) override;

@@ -267,6 +267,17 @@ TEST_P(GuestbookAnswers, TheAnswerSetsTheStateAndThePopUpClosesThreeSecondsLater
     settle(100);
     EXPECT_EQ(win->state(), GetParam().state);
     EXPECT_DOUBLE_EQ(win->submit_btn->alpha(), 0.5);
+    // The disabled button stays, under the mark's sheet: the message reads alone.
+    const char* mark = GetParam().state == GuestbookWin::State::Sent ? "sent_mc" : "error_mc";
+    auto sheet = platform::findChild(*win->win_mc, std::string(mark) + "/sheet_mc");
+    ASSERT_TRUE(sheet);
+    const platform::Rect covered = sheet->getBounds(host.stage());
+    const platform::Rect button = win->submit_btn->getBounds(host.stage());
+    EXPECT_TRUE(win->submit_btn->visible());
+    EXPECT_LE(covered.x, button.x);
+    EXPECT_LE(covered.y, button.y);
+    EXPECT_GE(covered.x + covered.width, button.x + button.width);
+    EXPECT_GE(covered.y + covered.height, button.y + button.height);
     const auto events = loggedEvents();
     EXPECT_EQ(std::count(events.begin(), events.end(), "guestbook-signup"),
               GetParam().state == GuestbookWin::State::Sent ? 1 : 0);
@@ -284,6 +295,15 @@ INSTANTIATE_TEST_SUITE_P(
                       SignUpCase{"notJson", "<html></html>", GuestbookWin::State::Error},
                       SignUpCase{"lost", nullptr, GuestbookWin::State::Error}),
     [](const ::testing::TestParamInfo<SignUpCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Guestbook, TheWindowEndsAboveTheGalleryHomesButtonPanel) {
+    // The gallery home's panel is 236 high at the foot of the 1136 page.
+    constexpr double kPanelTop = 1136 - 236;
+    auto win = open();
+    const platform::Rect window = win->win_mc->getBounds(host.stage());
+    EXPECT_GT(window.y, 96) << "under the top bar";
+    EXPECT_LE(window.y + window.height, kPanelTop);
+}
 
 TEST_F(Guestbook, TheFormShowsTheUserAndAWideNameIsCut) {
     auto win = open();

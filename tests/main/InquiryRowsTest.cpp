@@ -139,6 +139,30 @@ TEST_F(InquiriesPage, AnInquiryWithoutItsArtworkOpensNothing) {
     EXPECT_TRUE(row(2).opened());
 }
 
+TEST_F(InquiriesPage, ATapLeavesTheRowsWhereTheyRestUnderTheHeading) {
+    // The list area starts at the page's top, so the content rests where it was laid out: a
+    // tap that opens a row moves the rows below it and nothing else.
+    const auto screenY = [&](const platform::DisplayObject& part) {
+        return part.getBounds(host.stage()).y;
+    };
+    const double firstY = screenY(*row(0).bg_mc);
+    ASSERT_TRUE(list->header_mc);
+    EXPECT_DOUBLE_EQ(list->header_mc->y() + list->header_mc->height(), 0);
+    ASSERT_TRUE(list->title_mc);
+    const platform::Rect heading = list->title_mc->getBounds(host.stage());
+    EXPECT_GE(heading.y, 96) << "under the top bar";
+    EXPECT_LE(heading.y + heading.height, firstY) << "above the first row";
+    EXPECT_LT(list->getChildIndex(*list->title_mc), list->getChildIndex(*list->cards()[0]->parent()))
+        << "behind the rows";
+    tapPart(row(1));
+    settleAnswers();
+    ASSERT_TRUE(row(1).opened());
+    EXPECT_DOUBLE_EQ(screenY(*row(0).bg_mc), firstY);
+    tapPart(*row(1).title_txt);
+    settleAnswers();
+    EXPECT_DOUBLE_EQ(screenY(*row(0).bg_mc), firstY);
+}
+
 class TourListPage : public TourPages {};
 
 TEST_F(TourListPage, TheHeadersViewButtonStaysDimmedAndTakesNoTap) {
