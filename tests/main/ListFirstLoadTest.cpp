@@ -89,6 +89,18 @@ TEST_P(FirstLoad, TheCentreSpinnerShowsWhileTheAnswerIsHeldAndGoesWithIt) {
     EXPECT_FALSE(spinner->visible());
 }
 
+// A list of the design built with a section of its own name and its list type.
+template <typename T>
+FirstLoadCase listCase(const char* name, const char* symbol, const char* node,
+                       const std::string& type) {
+    return {name, [=](tourpages::TourPages& fixture) -> std::shared_ptr<ObjectsList> {
+                auto& self = static_cast<FirstLoad&>(fixture);
+                auto list = self.built<T>(symbol);
+                list->build(self.listSection(node), type);
+                return list;
+            }};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Lists, FirstLoad,
     ::testing::Values(
@@ -99,42 +111,13 @@ INSTANTIATE_TEST_SUITE_P(
                           home->buildHome(self.homeSection());
                           return home;
                       }},
-        FirstLoadCase{"plainList",
-                      [](tourpages::TourPages& fixture) -> std::shared_ptr<ObjectsList> {
-                          auto& self = static_cast<FirstLoad&>(fixture);
-                          auto list = self.built<ObjectsList>("ObjectsList");
-                          list->build(self.listSection("my-works"), ObjectsList::MY_WORKS,
-                                      ObjectsList::MIDDLE_ALIGN);
-                          return list;
-                      }},
-        FirstLoadCase{"listWithAreaTabs",
-                      [](tourpages::TourPages& fixture) -> std::shared_ptr<ObjectsList> {
-                          auto& self = static_cast<FirstLoad&>(fixture);
-                          auto list = self.built<ObjectsListWithTabs>("ObjectsListWithTabs");
-                          list->build(self.listSection("exhibits"), ObjectsList::EXHIBITS);
-                          return list;
-                      }},
-        FirstLoadCase{"myInquiries",
-                      [](tourpages::TourPages& fixture) -> std::shared_ptr<ObjectsList> {
-                          auto& self = static_cast<FirstLoad&>(fixture);
-                          auto list = self.built<MyInquiriesList>("MyInquiriesList");
-                          list->build(self.listSection("my-inquiries"), ObjectsList::MY_INQUIRIES);
-                          return list;
-                      }},
-        FirstLoadCase{"myTour",
-                      [](tourpages::TourPages& fixture) -> std::shared_ptr<ObjectsList> {
-                          auto& self = static_cast<FirstLoad&>(fixture);
-                          auto list = self.built<MyTourList>("MyTourList");
-                          list->build(self.listSection("my-tour"), ObjectsList::MY_TOUR);
-                          return list;
-                      }},
-        FirstLoadCase{"profile",
-                      [](tourpages::TourPages& fixture) -> std::shared_ptr<ObjectsList> {
-                          auto& self = static_cast<FirstLoad&>(fixture);
-                          auto profile = self.built<Profile>("Profile");
-                          profile->build(self.listSection("profile"), ObjectsList::PROFILE);
-                          return profile;
-                      }}),
+        listCase<ObjectsList>("plainList", "ObjectsList", "my-works", ObjectsList::MY_WORKS),
+        listCase<ObjectsListWithTabs>("listWithAreaTabs", "ObjectsListWithTabs", "exhibits",
+                                      ObjectsList::EXHIBITS),
+        listCase<MyInquiriesList>("myInquiries", "MyInquiriesList", "my-inquiries",
+                                  ObjectsList::MY_INQUIRIES),
+        listCase<MyTourList>("myTour", "MyTourList", "my-tour", ObjectsList::MY_TOUR),
+        listCase<Profile>("profile", "Profile", "profile", ObjectsList::PROFILE)),
     [](const ::testing::TestParamInfo<FirstLoadCase>& info) {
         return std::string(info.param.name);
     });
