@@ -254,7 +254,7 @@ TEST_F(AreaTabsDemo, ATappedCardReportsItsRecordWithItsPath) {
     record(*list, {BMEvent::POINTS_SELECT});
     ASSERT_GE(list->cards().size(), 2u);
     const auto& second = list->cards()[1];
-    EXPECT_DOUBLE_EQ(second->x(), 321) << "two columns, 2 units apart";
+    EXPECT_DOUBLE_EQ(second->x(), list->cards()[0]->cardWidth() + 2) << "two columns, 2 units apart";
     const platform::Rect box = second->getBounds(host.stage());
     host.click(box.x + box.width / 2, box.y + box.height / 2);
     ASSERT_EQ(reports.size(), 1u);

@@ -159,20 +159,26 @@ TEST_P(WorksGrid, ContinuesTheGridAcrossPages) {
     }
 }
 
+// The design's artwork tile is 308 units square; the grid adds 2 units between columns and rows.
+constexpr double kCol1 = 308 + 2;
+constexpr double kRow1 = 122 + 308 + 2;
+constexpr double kRow2 = kRow1 + 308 + 2;
+constexpr double kRow3 = kRow2 + 308 + 2;
+
 INSTANTIATE_TEST_SUITE_P(
     ObjectsList, WorksGrid,
     ::testing::Values(GridCase{"fiveThenThree",
                                5,
                                3,
                                {{0, 122},
-                                {321, 122},
-                                {0, 443},
-                                {321, 443},
-                                {0, 764},
-                                {321, 764},
-                                {0, 1085},
-                                {321, 1085}}},
-                      GridCase{"oneThenTwo", 1, 2, {{0, 122}, {321, 122}, {0, 443}}}),
+                                {kCol1, 122},
+                                {0, kRow1},
+                                {kCol1, kRow1},
+                                {0, kRow2},
+                                {kCol1, kRow2},
+                                {0, kRow3},
+                                {kCol1, kRow3}}},
+                      GridCase{"oneThenTwo", 1, 2, {{0, 122}, {kCol1, 122}, {0, kRow1}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct TapCase {
