@@ -24,7 +24,7 @@ endfunction()
 
 # One test program per folder of tests/, discovered by ctest test by test.
 function(easelry_tests name)
-    cmake_parse_arguments(A "DEMO_SERVER;SERIAL" "" "DIRS;DEPS;LABELS" ${ARGN})
+    cmake_parse_arguments(A "DEMO_SERVER;SERIAL;FONTS" "" "DIRS;DEPS;LABELS" ${ARGN})
     set(srcs)
     foreach(dir ${A_DIRS})
         file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
@@ -32,6 +32,12 @@ function(easelry_tests name)
     endforeach()
     if(NOT srcs)
         return()
+    endif()
+    # FONTS: a program whose tests draw text loads the font configuration before its first test
+    # (tests/support/FontsLoadedFirst.cpp).
+    if(A_FONTS)
+        list(APPEND srcs ${PROJECT_SOURCE_DIR}/tests/support/FontsLoadedFirst.cpp)
+        list(APPEND A_DEPS PkgConfig::FONTCONFIG)
     endif()
     add_executable(test_${name} ${srcs})
     target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR})

@@ -215,6 +215,16 @@ int HeadlessRun::script(const CommandLine& options, const platform::DeviceSettin
             return "release " + (route.empty() ? std::string("(every held answer)") : route) +
                    ": " + problem;
         };
+        hooks.heldCount = [origin = platform::TestServerControl::origin(options.server)](
+                              const std::string& route,
+                              std::string& problem) -> std::optional<std::size_t> {
+            const auto held = platform::TestServerControl::held(origin, problem);
+            if (!held) return std::nullopt;
+            std::size_t count = 0;
+            for (const auto& entry : *held)
+                if (route.empty() || entry.route == route) ++count;
+            return count;
+        };
     }
     platform::ScriptRunner runner(app.host, app.services, script, std::move(hooks));
     const int result = runner.run(static_cast<std::size_t>(options.resumeStep));

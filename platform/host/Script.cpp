@@ -13,7 +13,7 @@ using Kind = ScriptStep::Kind;
 
 // What a step's arguments are: a fixed count of numbers, a text after them, or both.
 enum class Shape {
-    None, Numbers, Text, OptionalText, OptionalNumberText, Snapshot, FileText, LogIn
+    None, Numbers, Text, OptionalText, OptionalNumberText, Snapshot, FileText, LogIn, CountText
 };
 
 struct StepForm {
@@ -42,6 +42,7 @@ const std::map<std::string, StepForm>& stepForms() {
         {"relaunch", {Kind::Relaunch, Shape::None}},
         {"log-in", {Kind::LogIn, Shape::LogIn}},
         {"release", {Kind::Release, Shape::OptionalText}},
+        {"expect-held", {Kind::ExpectHeld, Shape::CountText}},
     };
     return forms;
 }
@@ -110,6 +111,15 @@ std::string readArguments(const StepForm& form, const std::string& rest, ScriptS
             for (const auto& part : path)
                 if (part == "..") return "needs a file inside the app storage";
             return path.is_relative() ? "" : "needs a file inside the app storage";
+        }
+        case Shape::CountText: {
+            auto [word, text] = firstWord(rest);
+            const auto count = number(word);
+            if (!count || *count < 0 || *count != static_cast<int>(*count))
+                return "needs a count (a whole number) first";
+            step.numbers.push_back(*count);
+            step.text = text;
+            return "";
         }
         case Shape::LogIn: {
             // The password is the rest of the line, so it may hold blanks.

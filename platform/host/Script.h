@@ -28,13 +28,15 @@ struct ScriptStep {
         Relaunch,
         LogIn,
         Release,
+        ExpectHeld,
     };
 
     Kind kind = Kind::Wait;
     int line = 0;
     // The line as written, without surrounding blanks.
     std::string source;
-    // Times in virtual milliseconds and coordinates in stage units, in the order written.
+    // Times in virtual milliseconds and coordinates in stage units, in the order written; for
+    // expect-held, the count.
     std::vector<double> numbers;
     // The text, key, page, file, picture or server route the step names.
     std::string text;

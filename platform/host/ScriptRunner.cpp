@@ -247,6 +247,21 @@ std::optional<std::string> ScriptRunner::perform(const ScriptStep& step, std::si
             passTime(HeadlessHost::FRAME_MS);
             return std::nullopt;
         }
+        case Kind::ExpectHeld: {
+            if (!hooks_.heldCount) return "this run has no server to ask what it holds";
+            // A frame first: its settling waits until every request asked for so far is either
+            // answered or held, so none is still on its way to the server.
+            passTime(HeadlessHost::FRAME_MS);
+            std::string problem;
+            const auto held = hooks_.heldCount(step.text, problem);
+            if (!held) return "the server cannot say what it holds: " + problem;
+            const auto wanted = static_cast<std::size_t>(step.numbers[0]);
+            if (*held == wanted) return std::nullopt;
+            return "the server holds " + std::to_string(*held) + " request" +
+                   (*held == 1 ? "" : "s") +
+                   (step.text.empty() ? std::string() : " of " + step.text) + ", not " +
+                   std::to_string(wanted);
+        }
     }
     return std::nullopt;
 }

@@ -29,6 +29,10 @@ struct ScriptHooks {
     // Lets the server answer the requests it holds for a route (every held one for an empty
     // route); answers why it could not, or nothing.
     std::function<std::optional<std::string>(const std::string& route)> release;
+    // How many requests the server holds now for a route (every held one for an empty route);
+    // nothing when it cannot tell, with problem set.
+    std::function<std::optional<std::size_t>(const std::string& route, std::string& problem)>
+        heldCount;
 };
 
 // Carries out a script's steps on the headless host as a user would: taps, drags and typing,

@@ -55,8 +55,8 @@ TestServerControl::Reply TestServerControl::call(HttpMethod method, const std::s
     return reply;
 }
 
-std::optional<std::vector<int>> TestServerControl::heldConnections(const std::string& origin,
-                                                                   std::string& problem) {
+std::optional<std::vector<TestServerControl::Held>> TestServerControl::held(
+    const std::string& origin, std::string& problem) {
     const Reply reply = call(HttpMethod::Get, origin + "/__demo/held");
     if (reply.status != 200) {
         problem = reply.status ? "answered " + std::to_string(reply.status) : reply.problem;
@@ -67,10 +67,22 @@ std::optional<std::vector<int>> TestServerControl::heldConnections(const std::st
         problem = "the held list is not JSON";
         return std::nullopt;
     }
-    std::vector<int> ports;
+    std::vector<Held> held;
     const JsonValue list = (*parsed)["data"];
-    for (std::size_t i = 0; i < list.size(); ++i)
-        ports.push_back(static_cast<int>(list[i]["port"].asNumber()));
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        held.push_back({list[i]["kind"].asString(), list[i]["route"].asString(),
+                        static_cast<int>(list[i]["port"].asNumber())});
+    }
+    return held;
+}
+
+std::optional<std::vector<int>> TestServerControl::heldConnections(const std::string& origin,
+                                                                   std::string& problem) {
+    const auto list = held(origin, problem);
+    if (!list) return std::nullopt;
+    std::vector<int> ports;
+    for (const Held& entry : *list)
+        ports.push_back(entry.port);
     return ports;
 }
 

@@ -29,6 +29,15 @@ public:
     static Reply call(HttpMethod method, const std::string& url, const std::string& jsonBody = {},
                       int limitMs = 10000);
 
+    // A request the server keeps back: "hold" or "hang", the route the fault was injected for,
+    // and our local port of its connection.
+    struct Held {
+        std::string kind;
+        std::string route;
+        int port = 0;
+    };
+    // What the server keeps back now, oldest first; nothing when it cannot tell, with problem set.
+    static std::optional<std::vector<Held>> held(const std::string& origin, std::string& problem);
     // Our local ports of the connections whose answers the server keeps back (held until a
     // release, or hanging); nothing when it cannot tell, with problem set.
     static std::optional<std::vector<int>> heldConnections(const std::string& origin,

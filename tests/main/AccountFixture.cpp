@@ -115,7 +115,6 @@ void AccountFixture::typeInto(int field, const std::string& text) {
 bool AccountFixture::waitFor(const std::function<bool()>& done, int frames) {
     for (int i = 0; i < frames && !done(); ++i) {
         host.advance(16);
-        if (peer_ == Peer::Demo) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return done();
 }

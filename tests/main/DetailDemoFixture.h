@@ -66,11 +66,10 @@ protected:
         ShellFixture::TearDown();
     }
 
-    // Frames until the condition holds, while the demo server answers on its own thread.
+    // Frames until the condition holds; each first waits for the answers out (the host settles).
     bool waitFor(const std::function<bool()>& done) {
         for (int frame = 0; frame < 1500 && !done(); ++frame) {
             host.advance(16);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return done();
     }
@@ -78,7 +77,6 @@ protected:
     void idle(int frames = 40) {
         for (int frame = 0; frame < frames; ++frame) {
             host.advance(16);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
     std::string login(const std::string& email, const std::string& password) {

@@ -6,6 +6,7 @@
 #include "main/BMEvent.h"
 #include "main/lx/TourInfo.h"
 #include "tests/main/DetailDemoFixture.h"
+#include "tests/support/ImageCompare.h"
 
 namespace {
 
@@ -110,9 +111,8 @@ TEST_F(DetailPagesDemo, DrawsTheSearchResult) {
     idle(60);
     controller().topBar()->showMe();
     idle(20);
-    const std::string path = std::string(EASELRY_BINARY_DIR) + "/search-result.png";
-    ASSERT_TRUE(host.snapshot(path));
-    std::cout << "snapshot: " << path << "\n";
+    EXPECT_TRUE(testsupport::matchesReferencePng(
+        host.frame().surface(), EASELRY_SOURCE_DIR "/tests/main/references/search-result.png"));
 }
 
 }  // namespace

@@ -103,7 +103,6 @@ bool ListsDemoFixture::runUntil(const std::function<bool()>& done, double maxMs)
     for (double spent = 0; spent < maxMs; spent += platform::HeadlessHost::FRAME_MS) {
         if (done()) return true;
         host.step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return done();
 }

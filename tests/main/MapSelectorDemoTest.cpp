@@ -83,7 +83,6 @@ protected:
     bool runUntil(Done done) {
         for (int frame = 0; frame < 1500 && !done(); ++frame) {
             host->advance(16);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return done();
     }

@@ -32,12 +32,11 @@ protected:
         ToolkitWidgetsFixture::TearDown();
     }
 
-    // Runs frames until the condition holds; the answer comes over a real socket.
+    // Runs frames until the condition holds; each waits for the answer out (the host settles).
     template <typename Done>
     void runUntil(Done done) {
         for (int frame = 0; frame < 3000 && !done(); ++frame) {
             host->advance(16);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
 

@@ -45,11 +45,10 @@ protected:
         // The real transport: the pictures come from the demo server.
         platform::HttpClient::instance().setTransport(nullptr);
     }
-    // Frames on the virtual clock while the downloads run on the real one.
+    // Frames on the virtual clock; each first waits for the downloads out (the host settles).
     bool waitFor(const std::function<bool()>& done) {
         for (int i = 0; i < 1500 && !done(); ++i) {
             host->step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(4));
         }
         return done();
     }

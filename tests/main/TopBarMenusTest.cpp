@@ -149,13 +149,13 @@ TEST_F(TopBarMenus, EveryBarButtonHasAnIconOfItsOwn) {
             EXPECT_NE(icons[a], icons[b]) << names[a] << " and " << names[b];
 }
 
-// The pixels of a stage rectangle as last drawn.
+// The pixels of a stage rectangle in one drawn frame (frame() draws first, so it is asked once).
 std::vector<std::uint32_t> pixelsOf(platform::HeadlessHost& host, const platform::Rect& box) {
-    host.render();
+    const platform::FrameSurface& frame = host.frame();
     std::vector<std::uint32_t> pixels;
     for (int y = int(box.y); y < int(box.bottom()); ++y)
         for (int x = int(box.x); x < int(box.right()); ++x)
-            pixels.push_back(host.frame().pixel(x, y));
+            pixels.push_back(frame.pixel(x, y));
     return pixels;
 }
 

@@ -83,7 +83,6 @@ protected:
     void settle() {
         for (int i = 0; i < 2000 && gate->requestInFlight(); ++i) {
             host->advance(16);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         ASSERT_FALSE(gate->requestInFlight());
     }

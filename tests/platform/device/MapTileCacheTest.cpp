@@ -174,7 +174,9 @@ TEST_F(MapTileCacheTest, OldHalfWrittenTilesGoAndEverythingElseStays) {
 
 struct MissingCase {
     const char* name;
-    FakeHttpResponse response;
+    // Made when the row runs: the pictures would otherwise be encoded at every start of the
+    // program, listing included.
+    FakeHttpResponse (*response)();
     bool triedAgain;
     friend void PrintTo(const MissingCase& row, std::ostream* out) { *out << row.name; }
 };
@@ -189,7 +191,7 @@ class MapTileMissingTest : public MapTileCacheTest,
                            public ::testing::WithParamInterface<MissingCase> {};
 
 TEST_P(MapTileMissingTest, LeavesTheTileMissingAndAsksAgainOnlyAfterAFailedConnection) {
-    fake.on(urlOf(12, 3, 4), GetParam().response);
+    fake.on(urlOf(12, 3, 4), GetParam().response());
     auto cache = makeCache();
     cache->request({12, 3, 4});
     frames();
@@ -207,17 +209,18 @@ TEST_P(MapTileMissingTest, LeavesTheTileMissingAndAsksAgainOnlyAfterAFailedConne
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MapTileMissingTest,
-    ::testing::Values(MissingCase{"not_found", FakeHttpResponse::answer(404, "no tile"), false},
-                      MissingCase{"server_error", FakeHttpResponse::answer(500, ""), false},
-                      MissingCase{"no_picture", FakeHttpResponse::answer(200, "<html>"), false},
-                      // A plain picture packs small: its header alone tells it is no tile.
-                      MissingCase{"wider_than_a_tile",
-                                  FakeHttpResponse::answer(200, tilePng(0xFF00AA00, 257, 256)),
-                                  false},
-                      MissingCase{"far_larger_than_a_tile",
-                                  FakeHttpResponse::answer(200, tilePng(0xFF00AA00, 600, 3000)),
-                                  false},
-                      MissingCase{"dropped", dropped(), true}),
+    ::testing::Values(
+        MissingCase{"not_found", [] { return FakeHttpResponse::answer(404, "no tile"); }, false},
+        MissingCase{"server_error", [] { return FakeHttpResponse::answer(500, ""); }, false},
+        MissingCase{"no_picture", [] { return FakeHttpResponse::answer(200, "<html>"); }, false},
+        // A plain picture packs small: its header alone tells it is no tile.
+        MissingCase{"wider_than_a_tile",
+                    [] { return FakeHttpResponse::answer(200, tilePng(0xFF00AA00, 257, 256)); },
+                    false},
+        MissingCase{"far_larger_than_a_tile",
+                    [] { return FakeHttpResponse::answer(200, tilePng(0xFF00AA00, 600, 3000)); },
+                    false},
+        MissingCase{"dropped", dropped, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MapTileCacheTest, TilesOutsideTheSourceAreNeverAsked) {

@@ -147,7 +147,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "log-in needs an e-mail and a password"},
         BadLine{"LogInWithNothing", "log-in", "log-in needs an e-mail and a password"},
         BadLine{"QuietArrivalAfterAStep", "quiet-arrival",
-                "quiet-arrival belongs before the first step"}),
+                "quiet-arrival belongs before the first step"},
+        BadLine{"HeldWithoutCount", "expect-held exhibits/like-src",
+                "expect-held needs a count (a whole number) first"},
+        BadLine{"HeldHalfARequest", "expect-held 1.5 exhibits/like-src",
+                "expect-held needs a count (a whole number) first"},
+        BadLine{"HeldNothing", "expect-held", "expect-held needs a count (a whole number) first"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Script, AReleaseNamesARouteOrLetsEveryHeldAnswerGo) {
@@ -161,6 +166,20 @@ TEST(Script, AReleaseNamesARouteOrLetsEveryHeldAnswerGo) {
     EXPECT_EQ(script->steps[0].kind, Kind::Release);
     EXPECT_EQ(script->steps[0].text, "about");
     EXPECT_EQ(script->steps[1].kind, Kind::Release);
+    EXPECT_EQ(script->steps[1].text, "");
+}
+
+TEST(Script, AHeldCountNamesARouteOrCountsEveryHeldRequest) {
+    std::string error;
+    auto script = Script::parse("expect-held 1 gallery-info/visit-src\n"
+                                "expect-held 0\n",
+                                "x.journey", error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->steps.size(), 2u);
+    EXPECT_EQ(script->steps[0].kind, Kind::ExpectHeld);
+    EXPECT_EQ(script->steps[0].numbers, std::vector<double>{1});
+    EXPECT_EQ(script->steps[0].text, "gallery-info/visit-src");
+    EXPECT_EQ(script->steps[1].numbers, std::vector<double>{0});
     EXPECT_EQ(script->steps[1].text, "");
 }
 
