@@ -146,14 +146,13 @@ std::pair<double, double> TilePainter::toWorld(double lng, double lat, int z) {
     return {x, y};
 }
 
-std::shared_ptr<platform::PixelData> TilePainter::draw(const CityMap& map, int z, int x, int y) {
-    auto pixels = platform::PixelData::create(static_cast<int>(TILE), static_cast<int>(TILE),
-                                              platform::Transparency::Opaque);
-    if (pixels->isEmpty()) return pixels;
-    cairo_t* cr = cairo_create(pixels->surface());
-    const Frame frame{cr, z, x * TILE, y * TILE};
+namespace {
 
-    fillRect(cr, 0, 0, TILE, TILE, LAND);
+void drawGround(const Frame& frame, const CityMap& map) {
+    cairo_t* cr = frame.cr;
+    const int z = frame.z;
+
+    fillRect(cr, 0, 0, TilePainter::TILE, TilePainter::TILE, LAND);
     fillShapes(frame, map.parks, PARK);
     fillShapes(frame, map.water, WATER);
 
@@ -167,7 +166,11 @@ std::shared_ptr<platform::PixelData> TilePainter::draw(const CityMap& map, int z
     const double main = std::min(22.0, frame.scaled(8, 1.5));
     strokeRoads(frame, map.roads, true, main + 2, MAIN_CASING);
     strokeRoads(frame, map.roads, true, main, MAIN);
+}
 
+void drawNames(const Frame& frame, const CityMap& map) {
+    cairo_t* cr = frame.cr;
+    const int z = frame.z;
     if (z >= 14)
         for (const auto& water : map.water) {
             auto [wx, wy] = frame.at(water.label);
@@ -189,6 +192,21 @@ std::shared_ptr<platform::PixelData> TilePainter::draw(const CityMap& map, int z
             writeName(cr, area.name, "Lato Bold", 10 + 3.0 * (z - 13), ax, ay, 0, AREA_INK, LAND,
                       1.5 + 0.5 * (z - 13));
         }
+}
+
+}  // namespace
+
+std::shared_ptr<platform::PixelData> TilePainter::draw(const CityMap& map, int z, int x, int y,
+                                                       Layer layer) {
+    auto pixels =
+        platform::PixelData::create(static_cast<int>(TILE), static_cast<int>(TILE),
+                                    layer == Layer::Names ? platform::Transparency::Transparent
+                                                          : platform::Transparency::Opaque);
+    if (pixels->isEmpty()) return pixels;
+    cairo_t* cr = cairo_create(pixels->surface());
+    const Frame frame{cr, z, x * TILE, y * TILE};
+    if (layer != Layer::Names) drawGround(frame, map);
+    if (layer != Layer::Ground) drawNames(frame, map);
     cairo_destroy(cr);
     pixels->markDirty();
     return pixels;

@@ -26,7 +26,7 @@ public:
     static constexpr unsigned INPUT_FONT_SIZE = 22;
     static constexpr std::uint32_t INPUT_COLOR = 0x000000;
     static constexpr std::uint32_t FILLED_COLOR = 0x212121;
-    static constexpr std::uint32_t EMPTY_COLOR = 0xCCCCCC;
+    static constexpr std::uint32_t EMPTY_COLOR = 0x86868A;  // 3 : 1 on the lightest field
     static constexpr std::size_t ROWS = 3;
     static const std::array<InputDef, ROWS>& INPUT_DEF_OPTIONS();
 

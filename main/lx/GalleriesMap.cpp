@@ -8,8 +8,10 @@
 #include "main/lx/MapLX.h"
 #include "platform/design/DesignChild.h"
 #include "platform/device/MapView.h"
+#include "platform/device/MapViewProjection.h"
 #include "platform/display/TextField.h"
 #include "platform/net/Url.h"
+#include "platform/pixels/PixelData.h"
 #include "platform/text/TextCase.h"
 
 namespace {
@@ -48,11 +50,13 @@ void GalleriesMap::onDesignBuilt() {
     shareInfo1_mc = platform::child<platform::Container>(*this, "shared_mc/shareInfo1_mc");
     shareInfo2_mc = platform::child<platform::Container>(*this, "shared_mc/shareInfo2_mc");
     mpreloader_mc = platform::findChild(*this, "mpreloader_mc");
+    legend_mc = platform::child<platform::Container>(*this, "legend_mc");
     if (shareInfo1_mc) exhibits_btn = platform::findChild(*shareInfo1_mc, "exhibits_btn");
 
     // Bottom to top: the map area, the two state containers, the signs.
     for (const auto& part :
-         {back_mc, std::static_pointer_cast<platform::DisplayObject>(regular_mc),
+         {back_mc, std::static_pointer_cast<platform::DisplayObject>(legend_mc),
+          std::static_pointer_cast<platform::DisplayObject>(regular_mc),
           std::static_pointer_cast<platform::DisplayObject>(shared_mc), nomap_mc, mpreloader_mc})
         if (part) addChild(part);
     for (const auto& part : {exhibits_btn, dpreloader_mc, mpreloader_mc,
@@ -100,17 +104,30 @@ bool GalleriesMap::setState(const std::string& state) {
     if (shared_mc) shared_mc->setVisible(!regular);
     if (back_mc) {
         const double full = resizeInfo.H;
+        // The legend strip takes the foot of the map area.
+        const double legend = legend_mc ? legend_mc->height() : 0;
         if (regular) {
             back_mc->setY(stabs_mc ? stabs_mc->y() + stabs_mc->height() : 0);
-            back_mc->setHeight(std::max(0.0, full - back_mc->y()));
+            back_mc->setHeight(std::max(0.0, full - back_mc->y() - legend));
         } else {
             back_mc->setY(bottomOf(shareInfo1_mc));
-            back_mc->setHeight(
-                std::max(0.0, full - back_mc->y() - (shareInfo2_mc ? shareInfo2_mc->height() : 0)));
+            back_mc->setHeight(std::max(
+                0.0, full - back_mc->y() - legend - (shareInfo2_mc ? shareInfo2_mc->height() : 0)));
         }
+        if (legend_mc) legend_mc->setY(back_mc->y() + back_mc->height());
         mapLayout = {back_mc->x(), back_mc->y(), back_mc->width(), back_mc->height()};
     }
+    updateLegend();
     return true;
+}
+
+void GalleriesMap::updateLegend() {
+    if (!legend_mc) return;
+    const bool galleries = _state != SHARE_STATE && section() == 1;
+    if (auto exhibits = platform::findChild(*legend_mc, "exhibits_txt"))
+        exhibits->setVisible(!galleries);
+    if (auto galleriesText = platform::findChild(*legend_mc, "galleries_txt"))
+        galleriesText->setVisible(galleries);
 }
 
 void GalleriesMap::buildMap() {
@@ -313,8 +330,26 @@ void GalleriesMap::addGalleriesMarkers(const std::vector<MapPoint>& points) {
         const int id = view()->addMarker(marker);
         pageMarkers_.push_back({marker, id, point.record});
     }
-    if (_galleriesShowed && !points.empty() && points.front().coordinates)
-        centreView(points.front().coordinates->latitude, points.front().coordinates->longitude);
+    if (_galleriesShowed && !points.empty() && points.front().coordinates) frameMarkers();
+}
+
+void GalleriesMap::frameMarkers() {
+    // Every marker of the answer whole in the view, not only the first one's place: at the
+    // base zoom when they fit, further out when not.
+    std::vector<platform::MapViewProjection::Position> places;
+    for (const auto& entry : pageMarkers_)
+        places.push_back({entry.marker.latitude, entry.marker.longitude});
+    auto map = view();
+    const auto icon = map->icon(ART_MARKER);
+    const double markerWidth = icon ? icon->width() : MARKER_SIZE;
+    const double markerHeight = icon ? icon->height() : MARKER_SIZE;
+    const auto& tiles = map->tileSource();
+    const double lowest = tiles.empty() ? platform::MapView::MIN_ZOOM : tiles.minZoom;
+    const auto framing = platform::MapViewProjection::frame(
+        places, mapLayout.width, mapLayout.height, markerWidth, markerHeight,
+        FRAME_MARGIN * resizeInfo.S, zoomLevel(), std::min(lowest, zoomLevel()));
+    if (!framing) return;
+    map->setCenter(framing->centre.latitude, framing->centre.longitude, framing->zoom);
 }
 
 void GalleriesMap::removePageMarkers() {
@@ -325,6 +360,7 @@ void GalleriesMap::removePageMarkers() {
 
 void GalleriesMap::stabSelected() {
     removePageMarkers();
+    updateLegend();
     if (utabs_mc) utabs_mc->enableShare(false);
     std::optional<std::string> url;
     const int tab = section();
@@ -517,9 +553,14 @@ void GalleriesMap::init(double width, double height, double visibleHeight, doubl
         utabs_mc->setY(utabs_mc->y() * scale);
         utabs_mc->init(width, height, visibleHeight, scale);
     }
+    if (legend_mc) {
+        legend_mc->setScaleX(scale);
+        legend_mc->setScaleY(scale);
+    }
     if (back_mc) {
         back_mc->setY(bottomOf(stabs_mc));
-        back_mc->setHeight(std::max(0.0, visibleHeight - back_mc->y()));
+        back_mc->setHeight(
+            std::max(0.0, visibleHeight - back_mc->y() - (legend_mc ? legend_mc->height() : 0)));
     }
     const double stripHeight = stabs_mc ? stabs_mc->height() : 0;
     for (const auto& sign : {nomap_mc, mpreloader_mc}) {

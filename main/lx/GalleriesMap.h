@@ -58,6 +58,11 @@ public:
     std::shared_ptr<platform::Container> shareInfo1_mc;
     std::shared_ptr<platform::Container> shareInfo2_mc;
     std::shared_ptr<platform::DisplayObject> exhibits_btn;
+    std::shared_ptr<platform::Container> legend_mc;
+
+    // Design units kept free around the markers of an answer.
+    static constexpr double FRAME_MARGIN = 24;
+    static constexpr double MARKER_SIZE = 48;
 
 protected:
     // The page's own calls on the view follow its own switch.
@@ -73,6 +78,9 @@ private:
     void galleriesFailed();
     void addGalleriesMarkers(const std::vector<MapPoint>& points);
     void removePageMarkers();
+    void frameMarkers();
+    // Which points the accent marker stands for on the legend under the map.
+    void updateLegend();
     void stabSelected();
     void userMapsLoaded();
     void userMapChosen();

@@ -52,6 +52,7 @@ platform::MapTileSource tileSourceOf(const platform::XmlNode& tiles) {
     platform::MapTileSource source;
     source.urlTemplate = tiles.childText("src");
     source.attribution = tiles.childText("attribution");
+    source.labelsTemplate = tiles.childText("labels");
     source.minZoom = levelOf(tiles.attribute("min-zoom"), source.minZoom);
     source.maxZoom = levelOf(tiles.attribute("max-zoom"), source.maxZoom);
     if (levelOf(tiles.attribute("tile-size"), 0) == platform::MapTileSource::LARGE_TILE_SIZE)

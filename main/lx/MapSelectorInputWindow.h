@@ -20,7 +20,7 @@ public:
     static constexpr double INPUT_FONT_SIZE = 22;
     static constexpr int MAX_CHARS = 20;
     static constexpr std::uint32_t TEXT_COLOR = 0x1F2022;
-    static constexpr std::uint32_t PLACEHOLDER_COLOR = 0xCCCCCC;
+    static constexpr std::uint32_t PLACEHOLDER_COLOR = 0x86868A;  // 3 : 1 on the lightest field
     // Letters, digits, the space and the listed signs; nothing else reaches a map name.
     static const char* const ALLOWED_CHARS;
 

@@ -11,6 +11,7 @@
 #include "platform/display/Stage.h"
 #include "platform/net/Url.h"
 #include "ui/BMUtils.h"
+#include "ui/ButtonLook.h"
 
 using platform::JsonValue;
 using platform::TextInput;
@@ -187,8 +188,7 @@ void MultilineInput::testSubmit() {
     }
     if (!submit_btn) return;
     const bool on = real && !BMUtils::removeSpaces(ntxt->field().text()).empty();
-    submit_btn->setTouchable(on);
-    submit_btn->setAlpha(on ? 1 : DISABLED_ALPHA);
+    ButtonLook::show(*submit_btn, on, DISABLED_ALPHA);
 }
 
 void MultilineInput::enable() {
@@ -199,8 +199,7 @@ void MultilineInput::enable() {
 void MultilineInput::disable() {
     if (input_mc) input_mc->setTouchable(false);
     if (!submit_btn) return;
-    submit_btn->setTouchable(false);
-    submit_btn->setAlpha(DISABLED_ALPHA);
+    ButtonLook::show(*submit_btn, false, DISABLED_ALPHA);
 }
 
 void MultilineInput::reset() {

@@ -30,7 +30,7 @@ public:
     static constexpr std::uint32_t FONT_COLOR = 0x555555;
     static constexpr int MAX_CHARS = 255;
     static constexpr std::uint32_t TEXT_COLOR = 0x131416;
-    static constexpr std::uint32_t PLACEHOLDER_COLOR = 0xCCCCCC;
+    static constexpr std::uint32_t PLACEHOLDER_COLOR = 0x86868A;  // 3 : 1 on the lightest field
     static constexpr double DISABLED_ALPHA = 0.7;
 
     MultilineInput() = default;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/design/DesignChild.h"
+#include "ui/ButtonLook.h"
 
 MyTourList::MyTourList() {
     scrollGap = -30;
@@ -12,10 +13,7 @@ void MyTourList::onDesignBuilt() {
     ObjectsList::onDesignBuilt();
     header_mc = platform::findChild(*this, "header_mc");
     if (header_mc) view_btn = platform::findChild(*header_mc, "view_btn");
-    if (view_btn) {
-        view_btn->setAlpha(VIEW_ALPHA);
-        view_btn->setTouchable(false);
-    }
+    if (view_btn) ButtonLook::show(*view_btn, false, VIEW_ALPHA);
 }
 
 std::shared_ptr<ListPoint> MyTourList::findButton() {

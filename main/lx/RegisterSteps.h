@@ -46,7 +46,7 @@ public:
     static constexpr double FONT_SIZE = 22;
     static constexpr std::uint32_t FONT_COLOR = 0x000000;
     static constexpr std::uint32_t TYPED_COLOR = 0x131416;
-    static constexpr std::uint32_t PLACEHOLDER_COLOR = 0xCCCCCC;
+    static constexpr std::uint32_t PLACEHOLDER_COLOR = 0x86868A;  // 3 : 1 on the lightest field
     static constexpr double DISABLED_ALPHA = 0.7;
     static constexpr const char* MAIL_CHARACTERS = "A-Za-z0-9\\-_.@";
     static constexpr const char* NAME_CHARACTERS = "A-Za-z0-9 ";

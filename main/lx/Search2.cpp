@@ -8,6 +8,7 @@
 #include "platform/device/Services.h"
 #include "platform/device/TextInput.h"
 #include "platform/display/Stage.h"
+#include "ui/ButtonLook.h"
 
 // Construction, layout, the catalogue load of the first showing, the answers and paging. The
 // choice lists, the mode tabs and the submit live in Search2Choices.cpp.
@@ -200,9 +201,7 @@ void Search2::checkSubmit() {
     state.freshLoadRunning = freshLoadRunning();
     submitEnabled_ = SearchRules::canSubmit(state);
     for (const auto& button : {search_btn, search2_btn}) {
-        if (!button) continue;
-        button->setTouchable(submitEnabled_);
-        button->setAlpha(submitEnabled_ ? 1 : 0.7);
+        if (button) ButtonLook::show(*button, submitEnabled_, DISABLED_ALPHA);
     }
 }
 

@@ -27,7 +27,8 @@ public:
     static constexpr const char* RESTRICT = "A-Za-z0-9 ";
     static constexpr const char* INPUT_FONT = "LetoSans";
     static constexpr std::uint32_t INPUT_COLOR = 0x131416;
-    static constexpr std::uint32_t PLACEHOLDER_COLOR = 0xCCCCCC;
+    static constexpr std::uint32_t PLACEHOLDER_COLOR = 0x86868A;  // 3 : 1 on the lightest field
+    static constexpr double DISABLED_ALPHA = 0.7;
     static constexpr int PROGRESS_DIALOG = 202;
     static constexpr int SCROLL_GAP = -45;
 

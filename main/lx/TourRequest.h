@@ -38,7 +38,7 @@ public:
     static constexpr const char* FONT = "LetoSans";
     static constexpr double FONT_SIZE = 21;
     static constexpr std::uint32_t TEXT_COLOR = 0x131416;
-    static constexpr std::uint32_t DEFAULT_COLOR = 0xCCCCCC;
+    static constexpr std::uint32_t DEFAULT_COLOR = 0x86868A;  // 3 : 1 on the lightest field
     static constexpr double DISABLED_ALPHA = 0.7;
     static constexpr int SENDING_DIALOG = 201;
     static constexpr int OTHER_DIALOG = 202;

@@ -52,4 +52,12 @@ std::optional<int> MapTileSource::levelFor(double cameraZoom) const {
     return std::clamp(nearest, lowest, highest);
 }
 
+MapTileSource MapTileSource::labels() const {
+    MapTileSource names = *this;
+    names.urlTemplate = labelsTemplate;
+    names.labelsTemplate.clear();
+    names.attribution.clear();
+    return names;
+}
+
 }  // namespace platform

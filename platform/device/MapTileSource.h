@@ -18,7 +18,8 @@ struct MapTileKey {
 
 // Where the map view's tiles come from: a URL template with {z}, {x} and {y}, the zoom levels
 // the server has, and the credit its terms ask to be shown on the map. An empty template: no
-// tiles, the plain grid.
+// tiles, the plain grid. A second template may give the map's names on clear tiles, which the
+// view lays over its markers so that no pin hides a street or a district.
 struct MapTileSource {
     std::string urlTemplate;
     int minZoom = 0;
@@ -29,9 +30,13 @@ struct MapTileSource {
     int tileSize = DEFAULT_TILE_SIZE;
     static constexpr int DEFAULT_TILE_SIZE = 256;
     static constexpr int LARGE_TILE_SIZE = 512;
+    // Empty: the names are in the tiles themselves.
+    std::string labelsTemplate;
     bool operator==(const MapTileSource&) const = default;
 
     bool empty() const { return urlTemplate.empty(); }
+    // The names' tiles as a source of their own: same levels and size, no credit of its own.
+    MapTileSource labels() const;
     // The template filled for one tile; nothing for a tile outside the world or the source's
     // zoom levels.
     std::optional<std::string> url(const MapTileKey& key) const;

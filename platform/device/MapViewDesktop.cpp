@@ -29,8 +29,11 @@ Point centreOf(const Rect& rect) {
 }  // namespace
 
 MapViewDesktop::MapViewDesktop(const std::shared_ptr<Stage>& stage, MapTileCache::Settings tiles)
-    : tiles_(std::make_unique<MapTileCache>(std::move(tiles))), stage_(stage) {
+    : tiles_(std::make_unique<MapTileCache>(tiles)),
+      labels_(std::make_unique<MapTileCache>(tiles)),
+      stage_(stage) {
     tiles_->setOnChange([this] { changed(); });
+    labels_->setOnChange([this] { changed(); });
     overlayHooks_.paint = [this](cairo_t* cairo) { paint(cairo); };
     overlayHooks_.area = [this] { return exists() && visible() ? rect() : Rect{}; };
     overlayHooks_.pointer = [this](const PointerEvent& event) { return pointer(event); };
@@ -44,6 +47,7 @@ MapViewDesktop::~MapViewDesktop() {
 
 void MapViewDesktop::setTileSource(MapTileSource source) {
     MapView::setTileSource(source);
+    labels_->setSource(source.labels());
     tiles_->setSource(std::move(source));
     changed();
 }
@@ -164,8 +168,10 @@ void MapViewDesktop::paintGrid(cairo_t* cairo, const Point& centreWorld) const {
     }
 }
 
-void MapViewDesktop::paintTiles(cairo_t* cairo, const Point& centreWorld) const {
-    const auto level = tiles_->source().levelFor(camera().zoom);
+void MapViewDesktop::paintTiles(cairo_t* cairo, const Point& centreWorld,
+                                MapTileCache& cache) const {
+    if (cache.source().empty()) return;
+    const auto level = cache.source().levelFor(camera().zoom);
     if (!level) return;
     const double scale = std::pow(2.0, camera().zoom - *level);
     const double size = MapViewProjection::TILE * scale;
@@ -181,7 +187,7 @@ void MapViewDesktop::paintTiles(cairo_t* cairo, const Point& centreWorld) const 
         for (int x = firstX; x <= lastX; ++x) {
             const auto key = MapTileSource::normalised({*level, x, y});
             if (!key) continue;
-            const auto pixels = tiles_->request(*key);
+            const auto pixels = cache.request(*key);
             if (!pixels) continue;
             double stageX = view.left() + x * size - left;
             double stageY = view.top() + y * size - top;
@@ -275,10 +281,11 @@ void MapViewDesktop::paint(cairo_t* cairo) const {
     const Point centreWorld =
         MapViewProjection::toWorld(camera().latitude, camera().longitude, camera().zoom);
     paintGrid(cairo, centreWorld);
-    paintTiles(cairo, centreWorld);
+    paintTiles(cairo, centreWorld, *tiles_);
 
     for (const auto* entry : drawOrder())
         paintMarker(cairo, entry->second, toStage(entry->second.latitude, entry->second.longitude));
+    paintTiles(cairo, centreWorld, *labels_);
 
     if (showsUserLocation() && userPosition_) {
         const Point at = toStage(userPosition_->latitude, userPosition_->longitude);

@@ -29,8 +29,10 @@ public:
 
     void setTileSource(MapTileSource source) override;
     MapTileCache& tiles() const { return *tiles_; }
+    // The names laid over the markers, when the source has them.
+    MapTileCache& labelTiles() const { return *labels_; }
     // Tiles on their way (a snapshot waits for them).
-    bool tilesLoading() const { return tiles_->busy(); }
+    bool tilesLoading() const { return tiles_->busy() || labels_->busy(); }
 
     // Wheel steps at a stage point (positive zooms in); false when the point is off the view.
     bool wheel(const Point& stagePoint, double steps);
@@ -49,7 +51,7 @@ private:
 
     void paint(cairo_t* cairo) const;
     void paintGrid(cairo_t* cairo, const Point& centreWorld) const;
-    void paintTiles(cairo_t* cairo, const Point& centreWorld) const;
+    void paintTiles(cairo_t* cairo, const Point& centreWorld, MapTileCache& cache) const;
     void paintAttribution(cairo_t* cairo) const;
     bool zoomAbout(const Point& stagePoint, double zoom);
     void paintMarker(cairo_t* cairo, const MapViewMarker& marker, const Point& at) const;
@@ -71,6 +73,7 @@ private:
     void changed() override;
 
     std::unique_ptr<MapTileCache> tiles_;
+    std::unique_ptr<MapTileCache> labels_;
     std::weak_ptr<Stage> stage_;
     OverlayId overlay_ = 0;
     Overlay overlayHooks_;

@@ -28,4 +28,26 @@ MapViewProjection::Position MapViewProjection::fromWorld(const Point& world, dou
     return {std::clamp(latitude, -MAX_LATITUDE, MAX_LATITUDE), longitude};
 }
 
+std::optional<MapViewProjection::Framing> MapViewProjection::frame(
+    const std::vector<Position>& places, double viewWidth, double viewHeight, double markerWidth,
+    double markerHeight, double margin, double maxZoom, double minZoom) {
+    if (places.empty()) return std::nullopt;
+    double zoom = maxZoom;
+    for (;;) {
+        double left = INFINITY, right = -INFINITY, top = INFINITY, bottom = -INFINITY;
+        for (const auto& place : places) {
+            const Point at = toWorld(place.latitude, place.longitude, zoom);
+            left = std::min(left, at.x - markerWidth / 2);
+            right = std::max(right, at.x + markerWidth / 2);
+            top = std::min(top, at.y - markerHeight);
+            bottom = std::max(bottom, at.y);
+        }
+        const bool fits =
+            right - left <= viewWidth - 2 * margin && bottom - top <= viewHeight - 2 * margin;
+        if (fits || zoom - 1 < minZoom)
+            return Framing{fromWorld({(left + right) / 2, (top + bottom) / 2}, zoom), zoom};
+        zoom = std::floor(zoom) == zoom ? zoom - 1 : std::floor(zoom);
+    }
+}
+
 }  // namespace platform

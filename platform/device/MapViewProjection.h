@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "platform/display/Geometry.h"
 
 namespace platform {
@@ -18,6 +21,18 @@ public:
         double longitude;
     };
     static Position fromWorld(const Point& world, double zoom);
+
+    struct Framing {
+        Position centre;
+        double zoom;
+    };
+    // The camera that shows every place's marker whole inside a view of viewWidth x viewHeight
+    // with margin to spare: a marker is markerWidth x markerHeight with its place at its bottom
+    // middle. Centred on the markers' extent, at maxZoom or the highest whole level below it at
+    // which they fit, never below minZoom. Nothing for no places.
+    static std::optional<Framing> frame(const std::vector<Position>& places, double viewWidth,
+                                        double viewHeight, double markerWidth, double markerHeight,
+                                        double margin, double maxZoom, double minZoom);
 };
 
 }  // namespace platform

@@ -18,7 +18,8 @@ const std::set<std::string> kElsewhere{
     "privacy-link",
     "bot-link",
     "register/images-root",
-    "map/tiles/src",  // TileTest
+    "map/tiles/src",     // TileTest
+    "map/tiles/labels",  // TileTest
 };
 
 std::string withToken(std::string text, const std::string& token) {

@@ -71,5 +71,38 @@ TEST_F(DemoTest, ATileOfNoNumberIsNotARoute) {
     EXPECT_EQ(answer->status, 404);
 }
 
+// The ground and the names apart: the names on a clear tile (a district's name where it is
+// written, nothing elsewhere), the ground without them, and the two together the whole tile.
+TEST_F(DemoTest, TheGroundAndTheNamesComeApart) {
+    const std::string target = tileTarget(15, 40.7466, -74.0046);  // HARBOUR DISTRICT
+    const std::string tail = target.substr(std::string("/tiles/").size());
+    auto decode = [this](const std::string& path) {
+        auto answer = get(path);
+        EXPECT_TRUE(answer && answer->status == 200) << path;
+        return answer ? platform::ImageDecoder::decode(
+                            {reinterpret_cast<const std::uint8_t*>(answer->body.data()),
+                             answer->body.size()})
+                      : nullptr;
+    };
+    auto whole = decode(target);
+    auto ground = decode("/tiles/ground/" + tail);
+    auto names = decode("/tiles/names/" + tail);
+    ASSERT_TRUE(whole && ground && names);
+    int clear = 0, inked = 0, groundDiffers = 0;
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            const std::uint32_t name = names->getPixel(x, y);
+            (name >> 24 == 0 ? clear : inked) += 1;
+            if (ground->getPixel(x, y) >> 24 != 0xFF) ADD_FAILURE() << "a clear ground pixel";
+            if (ground->getPixel(x, y) != whole->getPixel(x, y)) ++groundDiffers;
+            if (name >> 24 == 0 && ground->getPixel(x, y) != whole->getPixel(x, y))
+                ADD_FAILURE() << "the whole tile differs from its ground where no name is, at " << x
+                              << "," << y;
+        }
+    EXPECT_GT(inked, 200) << "the district's name";
+    EXPECT_GT(clear, 256 * 256 / 2);
+    EXPECT_GT(groundDiffers, 0) << "the ground holds no name";
+}
+
 }  // namespace
 }  // namespace demo::testing

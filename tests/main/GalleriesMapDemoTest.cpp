@@ -21,9 +21,11 @@
 #include "platform/device/HeadlessGeolocation.h"
 #include "platform/device/MapViewDesktop.h"
 #include "platform/device/MapViewHeadless.h"
+#include "platform/device/MapViewProjection.h"
 #include "platform/device/Services.h"
 #include "platform/display/TextField.h"
 #include "platform/net/HttpClient.h"
+#include "platform/pixels/PixelData.h"
 #include "tests/main/SharedDemoServer.h"
 #include "tests/main/ToolkitWidgetsFixture.h"
 #include "tests/support/ImageCompare.h"
@@ -179,7 +181,23 @@ TEST_F(GalleriesMapDemoTest, AGuestBrowsesExhibitsByAreaAndComesBackToTheSameMar
     EXPECT_TRUE(page->gtabs_mc->visible());
     EXPECT_TRUE(page->stabs_mc->visible());
     const auto& first = page->pageMarkers().front();
-    EXPECT_EQ(map->camera().latitude, first.marker.latitude) << "centred on the first record";
+    // Every marker of the answer whole inside the view, at the base zoom or further out.
+    EXPECT_LE(map->camera().zoom, 15);
+    const platform::Rect view = map->rect();
+    const auto icon = map->icon(Map::ART_MARKER);
+    ASSERT_TRUE(icon);
+    const platform::Point centre = platform::MapViewProjection::toWorld(
+        map->camera().latitude, map->camera().longitude, map->camera().zoom);
+    for (const auto& entry : page->pageMarkers()) {
+        const platform::Point at = platform::MapViewProjection::toWorld(
+            entry.marker.latitude, entry.marker.longitude, map->camera().zoom);
+        const double x = view.width / 2 + at.x - centre.x;
+        const double y = view.height / 2 + at.y - centre.y;
+        EXPECT_GE(x - icon->width() / 2.0, 0) << entry.marker.title;
+        EXPECT_LE(x + icon->width() / 2.0, view.width) << entry.marker.title;
+        EXPECT_GE(y - icon->height(), 0) << entry.marker.title;
+        EXPECT_LE(y, view.height) << entry.marker.title;
+    }
     EXPECT_EQ(first.marker.icon, Map::ART_MARKER);
     EXPECT_EQ(first.marker.textId, "gallery" + first.conf["id"].asString());
 

@@ -11,6 +11,7 @@
 #include "platform/design/DesignChild.h"
 #include "platform/display/Clip.h"
 #include "tests/main/TourPagesFixture.h"
+#include "ui/ButtonLook.h"
 
 namespace {
 
@@ -165,10 +166,14 @@ TEST_F(InquiriesPage, ATapLeavesTheRowsWhereTheyRestUnderTheHeading) {
 
 class TourListPage : public TourPages {};
 
-TEST_F(TourListPage, TheHeadersViewButtonStaysDimmedAndTakesNoTap) {
+// Off for good: its grey look, readable at full alpha, and no tap.
+TEST_F(TourListPage, TheHeadersViewButtonStaysOffAndTakesNoTap) {
     auto list = page<MyTourList>("MyTourList");
     ASSERT_TRUE(list && list->view_btn);
-    EXPECT_DOUBLE_EQ(list->view_btn->alpha(), MyTourList::VIEW_ALPHA);
+    EXPECT_DOUBLE_EQ(list->view_btn->alpha(), 1);
+    auto offLook = ButtonLook::offLookOf(*list->view_btn);
+    ASSERT_NE(offLook, nullptr);
+    EXPECT_TRUE(offLook->visible());
     EXPECT_FALSE(list->view_btn->touchable());
 }
 

@@ -19,6 +19,7 @@
 #include "platform/net/UrlVariables.h"
 #include "tests/main/ToolkitWidgetsFixture.h"
 #include "tests/support/ImageCompare.h"
+#include "ui/ButtonLook.h"
 
 using platform::FakeHttpResponse;
 using platform::TextInputHeadless;
@@ -100,7 +101,7 @@ TEST_F(MultilineInputTest, TheBoxIsLaidOutForItsHeight) {
     EXPECT_EQ(box->nativeText()->field().viewport().y, 200 + box->displayField()->y());
     EXPECT_FALSE(box->nativeText()->field().visible());
     EXPECT_EQ(shownText(), "MESSAGE");
-    EXPECT_EQ(shownColor(), 0xCCCCCCu);
+    EXPECT_EQ(shownColor(), MultilineInput::PLACEHOLDER_COLOR);
     EXPECT_FALSE(box->sendEnabled());
 }
 
@@ -119,10 +120,10 @@ TEST_F(MultilineInputTest, TheSendButtonWantsARealText) {
         std::uint32_t color;
     };
     const std::vector<Case> cases = {
-        {"nothing typed", "", false, 0xCCCCCC},
+        {"nothing typed", "", false, MultilineInput::PLACEHOLDER_COLOR},
         {"spaces only", "   ", false, 0x131416},
-        {"the placeholder", "MESSAGE", false, 0xCCCCCC},
-        {"the placeholder in another case", "Message", false, 0xCCCCCC},
+        {"the placeholder", "MESSAGE", false, MultilineInput::PLACEHOLDER_COLOR},
+        {"the placeholder in another case", "Message", false, MultilineInput::PLACEHOLDER_COLOR},
         {"a line break only", "\n", true, 0x131416},
         {"a word", "Hello", true, 0x131416},
         {"a word between spaces", "  hi  ", true, 0x131416},
@@ -132,7 +133,12 @@ TEST_F(MultilineInputTest, TheSendButtonWantsARealText) {
         box->reset();
         write(c.typed);
         EXPECT_EQ(box->sendEnabled(), c.live);
-        EXPECT_EQ(platform::findChild(*box, "submit_btn")->alpha(), c.live ? 1 : 0.7);
+        // Off, the button shows its grey look at full alpha, so that SEND stays readable.
+        auto button = platform::findChild(*box, "submit_btn");
+        EXPECT_EQ(button->alpha(), 1);
+        EXPECT_EQ(button->touchable(), c.live);
+        ASSERT_NE(ButtonLook::offLookOf(*button), nullptr);
+        EXPECT_EQ(ButtonLook::offLookOf(*button)->visible(), !c.live);
         EXPECT_EQ(shownColor(), c.color);
     }
 }

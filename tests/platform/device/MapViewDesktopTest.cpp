@@ -224,4 +224,34 @@ TEST_F(MapViewTilesTest, ZoomedBeyondTheHighestLevelTheTilesAreDrawnLarger) {
     EXPECT_EQ(host.frame().pixel(322, 570), 0xFF0044CCu);  // where four tiles meet, no seam
 }
 
+// The names come on clear tiles of their own and lie over the pins: a pin under a name leaves
+// the name whole, and the ground shows through the clear part of a names tile.
+TEST_F(MapViewTilesTest, NamesTilesLieOverTheMarkers) {
+    fake.on("https://tiles.example/ground/2/", FakeHttpResponse::answer(200, png(0xFFCC2200)));
+    auto names = PixelData::create(256, 256, Transparency::Transparent, 0);
+    for (int y = 200; y < 240; ++y)
+        for (int x = 0; x < 256; ++x)
+            names->setPixel(x, y, 0xFF123456);
+    const auto bytes = PngEncoder::encode(*names);
+    fake.on("https://tiles.example/names/2/",
+            FakeHttpResponse::answer(200, std::string(bytes.begin(), bytes.end())));
+    MapTileSource source{"https://tiles.example/ground/{z}/{x}/{y}.png", 0, 18, ""};
+    source.labelsTemplate = "https://tiles.example/names/{z}/{x}/{y}.png";
+    map.setTileSource(source);
+    map.create({0, 0, 640, 1136});
+    map.setCenter(0, 0, 2);
+    // Tile (2, 1, 1) spans y 312..568: its names band is at y 512..552, over this pin's head
+    // (the pin stands at x 220 from y 527 down to its point at 560).
+    const auto place = MapViewProjection::fromWorld({512 - 100, 512 - 8}, 2);
+    map.addMarker({"marker0", place.latitude, place.longitude, "Place", "", ""});
+    settle();
+    EXPECT_FALSE(map.tilesLoading());
+
+    const FrameSurface& frame = host.frame();
+    EXPECT_EQ(frame.pixel(220, 540), 0xFF123456u);  // the name over the pin
+    EXPECT_NE(frame.pixel(220, 556), 0xFFCC2200u);  // the pin's point, under no name
+    EXPECT_NE(frame.pixel(220, 556), 0xFF123456u);
+    EXPECT_EQ(frame.pixel(120, 400), 0xFFCC2200u);  // the ground through the clear part
+}
+
 }  // namespace

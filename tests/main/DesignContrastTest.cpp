@@ -1,0 +1,425 @@
+// Every text of the design held against what it is drawn on, as the renderer draws it: each
+// symbol of design/*.xml is built as data, and for each of its texts the symbol is drawn over
+// the page's white without any text (the ground: a fill of a parent, a sibling, a button, a
+// frame), then the text on it at the alpha of its parts, as the renderer composites each part.
+// The pixel where the two differ most is the text's own colour over its ground. WCAG's
+// relative-luminance contrast of the two must reach:
+//   - 4.5 : 1 for text;
+//   - 3 : 1 for large text: at least 24 units, or at least 18.66 units in bold (WCAG's 18 pt
+//     and 14 pt bold, the design's unit taken as a CSS pixel: the design is drawn for a screen
+//     640 pixels wide);
+//   - 3 : 1 for a placeholder or the label of a disabled control.
+// Where code gives a part its colour or its off look, the table below does what that code does
+// with the code's own values. Texts of a clip's other frames are held to the same rule; a
+// button's pressed state, a moment's look, is not.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <iomanip>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "main/lx/ArthuntRedeem.h"
+#include "main/lx/MapSelectorInputWindow.h"
+#include "main/lx/MultilineInput.h"
+#include "main/lx/MyTourList.h"
+#include "main/lx/RegisterSteps.h"
+#include "main/lx/Search2.h"
+#include "main/lx/TourRequest.h"
+#include "platform/design/DesignChild.h"
+#include "platform/design/DesignLibrary.h"
+#include "platform/display/Button.h"
+#include "platform/display/Clip.h"
+#include "platform/display/Container.h"
+#include "platform/display/TextField.h"
+#include "platform/pixels/PixelData.h"
+#include "platform/render/DrawToPixels.h"
+#include "ui/ButtonLook.h"
+
+namespace {
+
+using platform::DisplayObject;
+using platform::Matrix;
+using platform::Rect;
+using platform::TextField;
+
+constexpr double TEXT = 4.5;
+constexpr double LARGE_OR_QUIET = 3;
+constexpr double LARGE_SIZE = 24;
+constexpr double LARGE_BOLD_SIZE = 18.66;
+// Pixels per design unit of the drawings: glyph stems wide enough for whole-covered pixels.
+constexpr double DRAW_SCALE = 2;
+
+double channel(std::uint32_t value) {
+    const double c = value / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double luminance(std::uint32_t rgb) {
+    return 0.2126 * channel((rgb >> 16) & 0xFF) + 0.7152 * channel((rgb >> 8) & 0xFF) +
+           0.0722 * channel(rgb & 0xFF);
+}
+
+double contrast(std::uint32_t a, std::uint32_t b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+bool isLarge(const platform::text::TextFormat& format) {
+    const bool bold = format.bold || format.family.find("Bold") != std::string::npos;
+    return format.size >= LARGE_SIZE || (bold && format.size >= LARGE_BOLD_SIZE);
+}
+
+std::string hex(std::uint32_t rgb) {
+    std::ostringstream out;
+    out << "#" << std::hex << std::uppercase << std::setw(6) << std::setfill('0') << rgb;
+    return out.str();
+}
+
+// A text as it sits in its symbol: its path of part names and its placement in the symbol.
+struct PlacedText {
+    std::shared_ptr<TextField> field;
+    std::string path;
+    Matrix toRoot;
+    // The alphas of the parts above it.
+    double alpha;
+};
+
+void collect(const std::shared_ptr<DisplayObject>& object, const std::string& path,
+             const Matrix& toRoot, double alpha, std::vector<PlacedText>& out) {
+    if (!object || !object->visible() || object->alpha() <= 0) return;
+    const std::string here = path.empty()
+                                 ? object->name()
+                                 : path + "/" + (object->name().empty() ? "?" : object->name());
+    if (auto field = std::dynamic_pointer_cast<TextField>(object)) {
+        out.push_back({field, here, toRoot, alpha});
+        return;
+    }
+    const double inner = alpha * object->alpha();
+    if (auto button = std::dynamic_pointer_cast<platform::Button>(object)) {
+        if (auto up = button->upState()) collect(up, here, up->matrix().concat(toRoot), inner, out);
+        return;
+    }
+    if (auto container = std::dynamic_pointer_cast<platform::Container>(object))
+        for (const auto& child : container->children())
+            collect(child, here, child->matrix().concat(toRoot), inner, out);
+}
+
+// Every text field under object, shown or not, so that a drawing can leave them all out.
+void allTexts(const std::shared_ptr<DisplayObject>& object,
+              std::vector<std::shared_ptr<TextField>>& out) {
+    if (!object) return;
+    if (auto field = std::dynamic_pointer_cast<TextField>(object)) out.push_back(field);
+    if (auto button = std::dynamic_pointer_cast<platform::Button>(object)) {
+        for (const auto& state : {button->upState(), button->overState(), button->downState()})
+            allTexts(state, out);
+    }
+    if (auto container = std::dynamic_pointer_cast<platform::Container>(object))
+        for (const auto& child : container->children())
+            allTexts(child, out);
+}
+
+Rect boundsInRoot(const PlacedText& text) {
+    const Rect local = text.field->getBounds(*text.field);
+    double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+    for (const auto& corner :
+         {platform::Point{local.x, local.y}, platform::Point{local.x + local.width, local.y},
+          platform::Point{local.x, local.y + local.height},
+          platform::Point{local.x + local.width, local.y + local.height}}) {
+        const platform::Point at = text.toRoot.apply(corner);
+        left = std::min(left, at.x);
+        top = std::min(top, at.y);
+        right = std::max(right, at.x);
+        bottom = std::max(bottom, at.y);
+    }
+    return {left, top, right - left, bottom - top};
+}
+
+Matrix regionMatrix(const Rect& region) {
+    return Matrix::translation(-region.x, -region.y)
+        .concat(Matrix::scaling(DRAW_SCALE, DRAW_SCALE));
+}
+
+std::shared_ptr<platform::PixelData> drawRegion(const DisplayObject& root, const Rect& region) {
+    const int width = std::max(1, static_cast<int>(std::ceil(region.width * DRAW_SCALE)));
+    const int height = std::max(1, static_cast<int>(std::ceil(region.height * DRAW_SCALE)));
+    auto pixels =
+        platform::PixelData::create(width, height, platform::Transparency::Opaque, 0xFFFFFFFF);
+    platform::drawToPixels(*pixels, root, regionMatrix(region));
+    return pixels;
+}
+
+struct Measure {
+    bool inked = false;
+    std::uint32_t ink = 0;
+    std::uint32_t ground = 0xFFFFFF;
+    double ratio = 1;
+};
+
+// The text drawn over the symbol without texts: its most different pixel. Drawn on top, a text
+// that the design lays under another part (code places such parts apart) still has its say.
+Measure measure(const DisplayObject& root, const PlacedText& text,
+                const std::vector<std::shared_ptr<TextField>>& texts) {
+    const Rect region = boundsInRoot(text);
+    std::vector<bool> shown;
+    for (const auto& field : texts) {
+        shown.push_back(field->visible());
+        field->setVisible(false);
+    }
+    auto ground = drawRegion(root, region);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        texts[i]->setVisible(shown[i]);
+    auto with = ground->clone();
+    platform::ColorTransform alpha;
+    alpha.alphaMultiplier = text.alpha;
+    platform::drawToPixels(*with, *text.field, text.toRoot.concat(regionMatrix(region)), &alpha);
+
+    Measure best;
+    int farthest = 0;
+    for (int y = 0; y < with->height(); ++y) {
+        for (int x = 0; x < with->width(); ++x) {
+            const std::uint32_t a = with->getPixel(x, y) & 0xFFFFFF;
+            const std::uint32_t b = ground->getPixel(x, y) & 0xFFFFFF;
+            int distance = 0;
+            for (int shift : {0, 8, 16})
+                distance = std::max(distance, std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                                                       static_cast<int>((b >> shift) & 0xFF)));
+            if (distance > farthest) {
+                farthest = distance;
+                best = {true, a, b, contrast(a, b)};
+            }
+        }
+    }
+    return best;
+}
+
+// A text with nothing in it in the design is filled by code: a sample stands in for it.
+void giveSample(TextField& field) {
+    if (field.text().find_first_not_of(" \t\r\n") == std::string::npos)
+        field.setText("Sample Hg 0");
+}
+
+// The drawn text of an input ("fake_txt", "input_txt") shows its placeholder at rest; typed
+// text takes the ink that code gives it.
+bool isInputText(const std::string& path) {
+    for (const char* name : {"fake_txt", "input_txt"}) {
+        const std::string tail = std::string("/") + name;
+        if (path == name || (path.size() > tail.size() &&
+                             path.compare(path.size() - tail.size(), tail.size(), tail) == 0))
+            return true;
+    }
+    return false;
+}
+
+struct Fault {
+    std::string where;
+    Measure found;
+    double needed;
+};
+
+std::string describe(const Fault& fault) {
+    std::ostringstream out;
+    out << fault.where << ": " << hex(fault.found.ink) << " on " << hex(fault.found.ground)
+        << " at " << std::fixed << std::setprecision(2) << fault.found.ratio << " : 1, needs "
+        << fault.needed << " : 1";
+    return out.str();
+}
+
+// The alphas of the parts between root and part (root's own counts when part is inside it).
+double alphaAbove(const DisplayObject& root, const DisplayObject& part) {
+    if (&part == &root) return 1;
+    double alpha = 1;
+    for (const DisplayObject* at = part.parent(); at && at != &root; at = at->parent())
+        alpha *= at->alpha();
+    return alpha * root.alpha();
+}
+
+// Checks the texts under part (the whole symbol when part is root), each held to quiet's ratio
+// when given, else to the text rule.
+void check(const std::string& symbol, const std::shared_ptr<DisplayObject>& root,
+           const std::shared_ptr<DisplayObject>& part, const std::string& partPath,
+           const Matrix& partToRoot, std::optional<double> quiet, std::vector<Fault>& faults) {
+    std::vector<PlacedText> placed;
+    const std::size_t slash = partPath.rfind('/');
+    const std::string above = slash == std::string::npos ? "" : partPath.substr(0, slash);
+    collect(part, above, partToRoot, alphaAbove(*root, *part), placed);
+    std::vector<std::shared_ptr<TextField>> texts;
+    allTexts(root, texts);
+    for (const auto& text : placed) {
+        giveSample(*text.field);
+        const Measure found = measure(*root, text, texts);
+        const double needed = quiet.value_or(
+            isLarge(text.field->defaultTextFormat()) || isInputText(text.path) ? LARGE_OR_QUIET
+                                                                               : TEXT);
+        // A text that leaves no mark at all is white on white: as faulty as a faint one.
+        if (!found.inked || found.ratio < needed)
+            faults.push_back({symbol + " " + text.path, found, needed});
+    }
+}
+
+Matrix matrixTo(const DisplayObject& root, const DisplayObject& part) {
+    Matrix m;
+    for (const DisplayObject* at = &part; at && at != &root; at = at->parent())
+        m = m.concat(at->matrix());
+    return m;
+}
+
+// The shell's symbols hold every page at one place; each page is checked on its own.
+const std::set<std::string> SHELLS = {"Main", "MainLX", "IndexLX"};
+
+platform::DesignLibrary& designs() {
+    static platform::DesignLibrary* library = [] {
+        auto* loaded = new platform::DesignLibrary;
+        loaded->loadFolder(std::string(EASELRY_SOURCE_DIR) + "/design");
+        return loaded;
+    }();
+    return *library;
+}
+
+// Every frame of every clip under object, so that each frame's texts get their turn.
+void clipsOf(const std::shared_ptr<DisplayObject>& object,
+             std::vector<std::shared_ptr<platform::Clip>>& out) {
+    if (auto clip = std::dynamic_pointer_cast<platform::Clip>(object))
+        if (clip->totalFrames() > 1) out.push_back(clip);
+    if (auto container = std::dynamic_pointer_cast<platform::Container>(object))
+        for (const auto& child : container->children())
+            clipsOf(child, out);
+}
+
+void checkSymbol(const std::string& name, std::vector<Fault>& faults) {
+    auto root = designs().build(name);
+    if (!root) return;
+    if (SHELLS.count(name)) return;
+    check(name, root, root, "", Matrix{}, std::nullopt, faults);
+    std::vector<std::shared_ptr<platform::Clip>> clips;
+    clipsOf(root, clips);
+    for (const auto& clip : clips) {
+        const int first = clip->currentFrame();
+        for (int frame = 1; frame <= clip->totalFrames(); ++frame) {
+            if (frame == first) continue;
+            clip->gotoAndStop(frame);
+            check(name + " (frame " + std::to_string(frame) + ")", root, clip, clip->name(),
+                  matrixTo(*root, *clip), std::nullopt, faults);
+        }
+        clip->gotoAndStop(first);
+    }
+}
+
+// Parts whose look code sets: the symbol, the part, what the code does to it, and the ratio its
+// texts need then.
+struct CodeLook {
+    const char* name;
+    const char* symbol;
+    const char* part;
+    std::function<void(DisplayObject&)> apply;
+    double needed;
+};
+
+std::function<void(DisplayObject&)> colour(std::uint32_t rgb) {
+    return [rgb](DisplayObject& part) {
+        auto& field = dynamic_cast<TextField&>(part);
+        auto format = field.defaultTextFormat();
+        format.color = rgb;
+        field.setDefaultTextFormat(format);
+    };
+}
+
+std::function<void(DisplayObject&)> off(double alpha) {
+    return [alpha](DisplayObject& part) { ButtonLook::show(part, false, alpha); };
+}
+
+const std::vector<CodeLook>& codeLooks() {
+    static const std::vector<CodeLook> looks = {
+        {"AccountFieldPlaceholder", "accountFieldHolder", "fake_txt",
+         colour(RegisterSteps::PLACEHOLDER_COLOR), LARGE_OR_QUIET},
+        {"MapNamePlaceholder", "mapSelectorCreateWindow", "input_mc/input_txt",
+         colour(MapSelectorInputWindow::PLACEHOLDER_COLOR), LARGE_OR_QUIET},
+        {"TourFieldPlaceholder", "tourFieldHolder", "input_txt", colour(TourRequest::DEFAULT_COLOR),
+         LARGE_OR_QUIET},
+        {"RedeemPlaceholder", "ArthuntRedeem", "pt0_mc/input_txt",
+         colour(ArthuntRedeem::EMPTY_COLOR), LARGE_OR_QUIET},
+        {"MessagePlaceholder", "multilineInput", "input_mc/input_txt",
+         colour(MultilineInput::PLACEHOLDER_COLOR), LARGE_OR_QUIET},
+        {"MessageSendOff", "multilineInput", "submit_btn", off(MultilineInput::DISABLED_ALPHA),
+         LARGE_OR_QUIET},
+        {"SearchPlaceholder", "Search2", "form_mc/input_txt", colour(Search2::PLACEHOLDER_COLOR),
+         LARGE_OR_QUIET},
+        {"SearchButtonOff", "Search2", "search2_btn", off(Search2::DISABLED_ALPHA), LARGE_OR_QUIET},
+        {"MyTourMapButton", "MyTourList", "header_mc/view_btn", off(MyTourList::VIEW_ALPHA),
+         LARGE_OR_QUIET},
+    };
+    return looks;
+}
+
+class CodeLookContrast : public testing::TestWithParam<CodeLook> {};
+
+TEST_P(CodeLookContrast, KeepsItsRatio) {
+    const CodeLook& look = GetParam();
+    auto root = designs().build(look.symbol);
+    ASSERT_NE(root, nullptr) << look.symbol;
+    auto part = platform::findChild(*root, look.part);
+    ASSERT_NE(part, nullptr) << look.symbol << " " << look.part;
+    look.apply(*part);
+    std::vector<Fault> faults;
+    check(look.symbol, root, part, look.part, matrixTo(*root, *part), look.needed, faults);
+    for (const auto& fault : faults)
+        ADD_FAILURE() << describe(fault);
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, CodeLookContrast, testing::ValuesIn(codeLooks()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// FIXME: the texts in contrast-open.txt are still under their ratio (muted greys and the accent
+// on white and on its soft tint at small sizes, tab labels that code tints over the chosen tab's
+// fill, windows drawn over their dim layer). A fault not in the list fails, and so does a listed
+// text that keeps its ratio now: take it off the list.
+TEST(DesignContrast, EveryTextKeepsItsRatioAgainstItsGround) {
+    std::set<std::string> open;
+    std::ifstream listed(std::string(EASELRY_SOURCE_DIR) + "/tests/main/contrast-open.txt");
+    for (std::string line; std::getline(listed, line);)
+        if (!line.empty() && line[0] != '#') open.insert(line);
+    std::vector<Fault> faults;
+    for (const auto& name : designs().symbolNames())
+        checkSymbol(name, faults);
+    std::set<std::string> still;
+    for (const auto& fault : faults) {
+        still.insert(fault.where);
+        if (!open.count(fault.where)) ADD_FAILURE() << describe(fault);
+    }
+    for (const auto& where : open)
+        if (!still.count(where))
+            ADD_FAILURE() << where << " keeps its ratio now: take it off the list";
+}
+
+// The measure itself, on fixtures whose ratios are known: black on white is 21 : 1, the
+// accent on white 3.35 : 1, and white over the accent in a part at alpha 0.7 1.86 : 1 (each
+// part of it composited at that alpha: the label over the faded fill).
+TEST(DesignContrast, MeasuresKnownPairs) {
+    EXPECT_NEAR(contrast(0x000000, 0xFFFFFF), 21, 1e-9);
+    EXPECT_NEAR(contrast(0xF15B29, 0xFFFFFF), 3.35, 0.01);
+    platform::DesignLibrary library;
+    library.loadText(R"(<design>
+      <formats><format name="f" family="LetoSans Bold" size="30" color="#FFFFFF"/></formats>
+      <symbol name="Pill">
+        <container name="btn_mc" alpha="0.7">
+          <shape><rect width="300" height="60" fill="#F15B29"/></shape>
+          <text name="txt" format="f" x="10" y="10" width="280" height="40">SEND</text>
+        </container>
+      </symbol></design>)",
+                     "pill.xml", std::string(EASELRY_SOURCE_DIR) + "/design");
+    auto root = library.build("Pill");
+    ASSERT_NE(root, nullptr);
+    std::vector<Fault> faults;
+    check("Pill", root, root, "", Matrix{}, std::nullopt, faults);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0].where, "Pill btn_mc/txt");
+    EXPECT_NEAR(faults[0].found.ratio, 1.86, 0.05);
+    EXPECT_EQ(faults[0].needed, LARGE_OR_QUIET);
+}
+
+}  // namespace
