@@ -104,7 +104,8 @@ void Info::setInfo(const std::shared_ptr<ShownRecord>& record,
 
 void Info::showTexts(const ShownRecord& record) {
     const MonumentInfo& info = record.info;
-    if (name_txt) name_txt->setText("\"" + platform::text::TextCase::upper(info.name) + "\"");
+    // The name as the heading it is: quotes around it read as doubt, not as a title.
+    if (name_txt) name_txt->setText(platform::text::TextCase::upper(info.name));
     if (location_txt) location_txt->setText(info.place());
     if (credits_txt) credits_txt->setText(info.credits);
     if (info_txt) info_txt->setHtmlText(info.info);

@@ -144,6 +144,7 @@ std::optional<bool> CalendarList::listLoaded(const platform::HttpCompleteEvent* 
         if (tabs_mc) tabs_mc->setVisible(true);
     }
     if (ttitle_mc) {
+        showTabHeading();
         ttitle_mc->setVisible(true);
         addChild(ttitle_mc);
     }
@@ -154,6 +155,14 @@ std::optional<bool> CalendarList::listLoaded(const platform::HttpCompleteEvent* 
     }
     placeRows();
     return taken;
+}
+
+void CalendarList::showTabHeading() {
+    // The design holds one heading a tab, txt0 to txt2, in the tabs' order.
+    const int tab = tabs_mc ? std::max(0, tabs_mc->id()) : 0;
+    for (int index = 0; index < int(TAB_LABELS().size()); ++index)
+        if (auto heading = platform::findChild(*ttitle_mc, "txt" + std::to_string(index)))
+            heading->setVisible(index == tab);
 }
 
 void CalendarList::placeRows() {

@@ -58,6 +58,8 @@ protected:
     bool filtersByDate() const override { return true; }
 
 private:
+    // The heading of the selected tab; the others are hidden.
+    void showTabHeading();
     void fadeInEmpty();
     void stopEmptyFade();
     void placeRows();

@@ -200,6 +200,26 @@ TEST_F(PagingTest, ListFiltersNarrowArtworksAndArtists) {
         EXPECT_EQ(catalogue().artwork(id)->gallery, 3);
 }
 
+// Screens print "-" for a value a record leaves out: the demo's records give every value a screen
+// prints (a tour's meeting point, price and length, a gallery's address, a show's artists).
+TEST_F(PagingTest, RecordsGiveEveryValueTheScreensPrint) {
+    for (const Tour& tour : catalogue().tours()) {
+        const Json data = json(get("/api/tours/" + std::to_string(tour.id) + "/"))["data"];
+        SCOPED_TRACE(data.dump());
+        EXPECT_FALSE(data.value("address", "").empty());
+        ASSERT_TRUE(data["price"].is_number());
+        EXPECT_GT(data["price"].get<double>(), 0);
+        EXPECT_FALSE(data.value("length", "").empty());
+    }
+    for (const Gallery& gallery : catalogue().galleries())
+        EXPECT_FALSE(gallery.address.empty()) << gallery.title;
+    for (const auto* shows : {&catalogue().exhibitions(), &catalogue().events()})
+        for (const Show& show : *shows) {
+            EXPECT_FALSE(show.artists.empty()) << show.title;
+            EXPECT_TRUE(catalogue().gallery(show.gallery)) << show.title;
+        }
+}
+
 TEST_F(PagingTest, ATourRecordHoldsItsExhibitsAndGalleriesInsideData) {
     for (const char* target : {"/api/tours/2/", "/api/tours/-1/"}) {
         const Json answer = json(get(target));

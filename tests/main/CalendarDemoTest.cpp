@@ -5,6 +5,8 @@
 
 #include "main/ConfigDocument.h"
 #include "main/lx/CalendarList.h"
+#include "platform/design/DesignChild.h"
+#include "platform/display/TextField.h"
 #include "platform/net/Url.h"
 #include "tests/main/DetailDemoFixture.h"
 
@@ -83,6 +85,45 @@ TEST_F(CalendarDemo, ADateTabAsksForItsFilterAndAReopeningKeepsIt) {
     openFromHome();
     EXPECT_EQ(query(calendarRequests().back(), "date_filter"), "opening")
         << "the tab chosen before";
+}
+
+// Each tab's rows come under that tab's own heading, with room between the tabs and it.
+TEST_F(CalendarDemo, EachDateTabShowsItsOwnHeadingClearOfTheTabs) {
+    openFromHome();
+    ASSERT_TRUE(calendar().tabsBuilt());
+    auto shownHeadings = [&] {
+        std::vector<std::string> texts;
+        for (const char* name : {"txt0", "txt1", "txt2"})
+            if (auto text = platform::child<platform::TextField>(*calendar().ttitle_mc, name);
+                text && text->visible())
+                texts.push_back(text->text());
+        return texts;
+    };
+    std::vector<std::string> seen;
+    for (int tab : {0, 1, 2}) {
+        SCOPED_TRACE(tab);
+        if (tab > 0) {
+            tapTab(tab);
+            ASSERT_TRUE(waitFor([&] { return !calendar().loading(); }));
+            settle();
+        }
+        ASSERT_FALSE(calendar().cards().empty());
+        ASSERT_TRUE(calendar().ttitle_mc->visible());
+        const auto texts = shownHeadings();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), texts.front()), 0) << texts.front();
+        seen.push_back(texts.front());
+    }
+    EXPECT_NE(seen[0].find("NOW SHOWING"), std::string::npos) << seen[0];
+    EXPECT_NE(seen[1].find("OPENING"), std::string::npos) << seen[1];
+    EXPECT_NE(seen[2].find("CLOSING"), std::string::npos) << seen[2];
+    const platform::Rect tabs = calendar().tabs_mc->getBounds(calendar());
+    const platform::Rect heading = calendar().ttitle_mc->getBounds(calendar());
+    EXPECT_GE(heading.y, tabs.y + tabs.height + 14) << "room under the tabs";
+    const auto& first = calendar().cards().front();
+    ASSERT_TRUE(first->over_mc);
+    EXPECT_LE(heading.y + heading.height, first->over_mc->getBounds(calendar()).y)
+        << "above the first row";
 }
 
 TEST_F(CalendarDemo, ADateTabWithoutRowsDropsTheHeadingAndTheEndMargin) {

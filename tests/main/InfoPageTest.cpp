@@ -45,7 +45,7 @@ TEST_F(InfoPage, EmptyUntilTheFirstRecordThenTheTextsAsTheyAreMeant) {
     record->info.info = "<p>A temple of <b>all</b> gods, later a church.</p>";
     infoPage->setInfo(record);
     EXPECT_FALSE(infoPage->isEmpty());
-    EXPECT_EQ(infoPage->name_txt->text(), "\"PANTHEON\"");
+    EXPECT_EQ(infoPage->name_txt->text(), "PANTHEON");
     EXPECT_EQ(infoPage->location_txt->text(), "Rome") << "location when location2 is empty";
     EXPECT_EQ(infoPage->credits_txt->text(), "Photo: A. Lens");
     EXPECT_EQ(infoPage->info_txt->text(), "A temple of all gods, later a church.");
@@ -102,7 +102,7 @@ TEST_F(InfoPage, ACachedUrlShowsThePictureAtOnce) {
 TEST_F(InfoPage, AnUncachedUrlShowsTheTextsFirstThenThePictureWithTheBlockUnderIt) {
     const std::string url = serve("later.png", *scene(640, 300), 50);
     infoPage->setInfo(monument(5, info("Bridge", "Prague")), nullptr, url);
-    EXPECT_EQ(infoPage->name_txt->text(), "\"BRIDGE\"");
+    EXPECT_EQ(infoPage->name_txt->text(), "BRIDGE");
     EXPECT_FALSE(infoPage->picture());
     EXPECT_EQ(infoPage->awaitedUrl(), url);
     const double before = blockY();
@@ -110,7 +110,7 @@ TEST_F(InfoPage, AnUncachedUrlShowsTheTextsFirstThenThePictureWithTheBlockUnderI
     ASSERT_TRUE(infoPage->picture());
     EXPECT_DOUBLE_EQ(blockY(), 300 + Info::iDY);
     EXPECT_NE(blockY(), before);
-    EXPECT_EQ(infoPage->name_txt->text(), "\"BRIDGE\"");
+    EXPECT_EQ(infoPage->name_txt->text(), "BRIDGE");
 }
 
 TEST_F(InfoPage, APictureNoLongerAwaitedChangesNothing) {
@@ -123,7 +123,7 @@ TEST_F(InfoPage, APictureNoLongerAwaitedChangesNothing) {
     EXPECT_FALSE(infoPage->picture());
     EXPECT_FALSE(other->image);
     EXPECT_EQ(infoPage->record(), other);
-    EXPECT_EQ(infoPage->name_txt->text(), "\"NEW\"");
+    EXPECT_EQ(infoPage->name_txt->text(), "NEW");
     EXPECT_DOUBLE_EQ(blockY(), block);
 }
 
@@ -133,7 +133,7 @@ TEST_F(InfoPage, AFailedPictureLeavesTheTexts) {
     ms(100);
     EXPECT_FALSE(infoPage->picture());
     EXPECT_TRUE(infoPage->awaitedUrl().empty());
-    EXPECT_EQ(infoPage->name_txt->text(), "\"GATE\"");
+    EXPECT_EQ(infoPage->name_txt->text(), "GATE");
 }
 
 TEST_F(InfoPage, ThePreloaderHidesTheContentUntilTheNextRecord) {

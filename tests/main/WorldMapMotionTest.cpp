@@ -337,6 +337,18 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleCase{"after an LX map a map scale of 0.2 is raised to 0.3", true, 1, 0.2, 1, 540}),
     testsupport::CaseName());
 
+// The legend is a band over the view's top edge and its whole width: no land or sea of the
+// map shows above or beside it, whichever part of the world is dragged under it.
+TEST_F(WorldMapFixture, TheLegendCoversTheTopOfTheViewEdgeToEdge) {
+    useMap();
+    const platform::Rect band = map->legend()->getBounds(*map);
+    EXPECT_LE(band.y, 0);
+    EXPECT_LE(band.x, 0);
+    EXPECT_GE(band.x + band.width, VIEW_W);
+    EXPECT_GT(map->getChildIndex(*map->legend()), map->getChildIndex(*map->pinsLayer()))
+        << "drawn over the pins and tiles";
+}
+
 double rounded(double value) {
     return std::round(value * 1000) / 1000;
 }
