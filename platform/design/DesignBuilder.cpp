@@ -264,9 +264,15 @@ std::shared_ptr<DisplayObject> DesignBuilder::buildIcon(const DesignNode& node) 
     double scale = library_.iconScale();
     int pixelWidth = std::max(1, static_cast<int>(std::ceil(node.width * scale - 1e-9)));
     int pixelHeight = std::max(1, static_cast<int>(std::ceil(node.height * scale - 1e-9)));
-    auto pixels = library_.icons().render(node.file, pixelWidth, pixelHeight);
-    if (!pixels) library_.warn(node.source.describe() + ": cannot draw the icon " + node.file);
-    auto bitmap = std::make_shared<Bitmap>(pixels, Smoothing::On);
+    std::string failure = node.source.describe() + ": cannot draw the icon " + node.file;
+    auto bitmap = std::make_shared<Bitmap>(nullptr, Smoothing::On);
+    // Drawn at the first paint: at start most icons belong to pages not yet shown.
+    if (IconCache::readable(node.file))
+        bitmap->setPixelSource(pixelWidth, pixelHeight,
+                               library_.icons().source(node.file, pixelWidth, pixelHeight,
+                                                       library_.warnLater(std::move(failure))));
+    else
+        library_.warn(failure);
     bitmap->setScaleX(node.width / pixelWidth);
     bitmap->setScaleY(node.height / pixelHeight);
     return bitmap;

@@ -148,8 +148,10 @@ void DesignLibrary::setIconScale(double pixelsPerUnit) {
     if (pixelsPerUnit > 0) iconScale_ = pixelsPerUnit;
 }
 
-void DesignLibrary::warn(const std::string& message) {
-    if (warned_.insert(message).second) buildWarnings_.push_back(message);
+std::function<void()> DesignLibrary::warnLater(std::string message) const {
+    return [warnings = std::weak_ptr<Warnings>(warnings_), message = std::move(message)] {
+        if (auto alive = warnings.lock()) alive->add(message);
+    };
 }
 
 void DesignLibrary::clear() {
@@ -158,8 +160,8 @@ void DesignLibrary::clear() {
     formats_.clear();
     icons_.clear();
     pictures_.clear();
-    buildWarnings_.clear();
-    warned_.clear();
+    // A new list: icons drawn later do not warn into the cleared one.
+    warnings_ = std::make_shared<Warnings>();
 }
 
 }  // namespace platform

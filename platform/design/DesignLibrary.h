@@ -81,8 +81,11 @@ public:
 
     // What went wrong while building: unknown classes, missing symbols and files. Each message
     // is kept once.
-    const std::vector<std::string>& buildWarnings() const { return buildWarnings_; }
-    void warn(const std::string& message);
+    // An icon that cannot be drawn is told at its first paint.
+    const std::vector<std::string>& buildWarnings() const { return warnings_->list; }
+    void warn(const std::string& message) { warnings_->add(message); }
+    // Warns later, once, and only while this library lives.
+    std::function<void()> warnLater(std::string message) const;
     // The factory of a class, or null.
     const Factory* factory(const std::string& className) const;
 
@@ -104,8 +107,14 @@ private:
     IconCache icons_;
     PictureFileCache pictures_;
     double iconScale_ = 1;
-    std::vector<std::string> buildWarnings_;
-    std::set<std::string> warned_;
+    struct Warnings {
+        std::vector<std::string> list;
+        std::set<std::string> seen;
+        void add(const std::string& message) {
+            if (seen.insert(message).second) list.push_back(message);
+        }
+    };
+    std::shared_ptr<Warnings> warnings_ = std::make_shared<Warnings>();
 };
 
 }  // namespace platform

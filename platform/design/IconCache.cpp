@@ -1,6 +1,7 @@
 #include "platform/design/IconCache.h"
 
 #include <librsvg/rsvg.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -40,25 +41,62 @@ std::shared_ptr<PixelData> renderSvg(const std::vector<std::uint8_t>& bytes, int
 
 }  // namespace
 
-std::shared_ptr<PixelData> IconCache::render(const std::string& file, int width, int height) {
-    auto key = std::make_tuple(file, width, height);
-    auto found = rendered_.find(key);
-    if (found != rendered_.end()) return found->second;
+struct IconCache::Entry {
+    std::string file;
+    int width = 0;
+    int height = 0;
+    std::shared_ptr<std::size_t> renderCount;
+    bool rendered = false;
     std::shared_ptr<PixelData> pixels;
-    if (width > 0 && height > 0) {
-        auto bytes = readBytes(file);
-        if (!bytes.empty()) {
-            ++renderCount_;
-            pixels = renderSvg(bytes, width, height);
+
+    const std::shared_ptr<PixelData>& get() {
+        if (rendered) return pixels;
+        rendered = true;
+        if (width > 0 && height > 0) {
+            auto bytes = readBytes(file);
+            if (!bytes.empty()) {
+                ++*renderCount;
+                pixels = renderSvg(bytes, width, height);
+            }
         }
+        return pixels;
     }
-    rendered_.emplace(std::move(key), pixels);
-    return pixels;
+};
+
+std::shared_ptr<IconCache::Entry> IconCache::entry(const std::string& file, int width, int height) {
+    auto key = std::make_tuple(file, width, height);
+    auto found = entries_.find(key);
+    if (found != entries_.end()) return found->second;
+    auto made = std::make_shared<Entry>();
+    made->file = file;
+    made->width = width;
+    made->height = height;
+    made->renderCount = renderCount_;
+    entries_.emplace(std::move(key), made);
+    return made;
+}
+
+std::shared_ptr<PixelData> IconCache::render(const std::string& file, int width, int height) {
+    return entry(file, width, height)->get();
+}
+
+IconCache::Source IconCache::source(const std::string& file, int width, int height,
+                                    std::function<void()> onFailure) {
+    return [icon = entry(file, width, height), onFailure = std::move(onFailure)] {
+        auto pixels = icon->get();
+        if (!pixels && onFailure) onFailure();
+        return pixels;
+    };
+}
+
+bool IconCache::readable(const std::string& file) {
+    return ::access(file.c_str(), R_OK) == 0;
 }
 
 void IconCache::clear() {
-    rendered_.clear();
-    renderCount_ = 0;
+    entries_.clear();
+    // Sources made before count on their own.
+    renderCount_ = std::make_shared<std::size_t>(0);
 }
 
 }  // namespace platform

@@ -8,7 +8,8 @@
 namespace platform {
 
 // An entry as an RFC 5545 calendar with one event, written with libical. Times go out in UTC;
-// an end that is not after the start is left out, as the standard requires.
+// an end that is not after the start is left out, as the standard requires. Empty when libical
+// cannot be opened.
 class CalendarFile {
 public:
     static constexpr const char* PRODUCT_ID = "-//Easelry//Easelry//EN";

@@ -34,8 +34,10 @@ void DesktopDeviceCalendar::addEvent(const CalendarEntry& entry) {
     bool written = false;
     if (encoded) {
         file = folder_ / *encoded;
-        written = AppStorage::ensureFolder(folder_) &&
-                  AtomicFile::write(file, CalendarFile::toIcs(saved, now), 0600);
+        // Empty when the calendar library cannot be opened: nothing to save.
+        std::string ics = CalendarFile::toIcs(saved, now);
+        written = !ics.empty() && AppStorage::ensureFolder(folder_) &&
+                  AtomicFile::write(file, ics, 0600);
     }
     const CalendarSaveResult result =
         written ? CalendarSaveResult::Saved : CalendarSaveResult::Failed;

@@ -61,7 +61,12 @@ void DisplayObject::setAlpha(double alpha) {
     change(alpha_, alpha);
 }
 void DisplayObject::setVisible(bool visible) {
-    change(visible_, visible);
+    if (visible_ == visible) return;
+    visible_ = visible;
+    // Showing or hiding changes the frame, whichever way it goes.
+    touch(Invalidation::Placement, true);
+    markDamaged();
+    if (maskOwner_) maskOwner_->invalidate(Invalidation::Placement);
 }
 void DisplayObject::setTouchable(bool touchable) {
     touchable_ = touchable;
@@ -298,21 +303,28 @@ void DisplayObject::invalidate(Invalidation what) {
         maskOwner_->invalidate(Invalidation::Placement);
 }
 
-void DisplayObject::touch(Invalidation what) {
+void DisplayObject::touch(Invalidation what, bool showingChanged) {
     DisplayObject* start = what == Invalidation::Content || !owner_ ? this : owner_;
-    // All the way up, even through dirty ancestors: their versions tell caches apart.
+    // A hidden object's change draws nothing: the frame is not marked above the first hidden
+    // object on the way up (showing it marks it). Versions and bounds still change all the way
+    // up, even through dirty ancestors: the versions tell caches apart.
+    bool drawn = visible_ || what == Invalidation::Content || showingChanged;
     for (DisplayObject* node = start; node; node = node->owner_) {
-        node->dirty_ = true;
+        if (drawn) node->dirty_ = true;
         node->paintBounds_.reset();
         ++node->contentVersion_;
         if (node->maskOwner_) node->maskOwner_->invalidate(Invalidation::Placement);
+        if (!node->visible_) drawn = false;
     }
 }
 
 void DisplayObject::markDamaged() {
     damaged_ = true;
-    for (DisplayObject* node = this; node && !node->dirty_; node = node->owner_)
+    // Up to the first dirty or hidden object: above a hidden one, nothing shows the change.
+    for (DisplayObject* node = this; node && !node->dirty_; node = node->owner_) {
         node->dirty_ = true;
+        if (!node->visible_) break;
+    }
 }
 
 void DisplayObject::damageRemoval() {

@@ -151,7 +151,8 @@ public:
     const Rect& paintedArea() const { return paintedArea_; }
 
     // Dirty tracking: set by every change, cleared by the renderer after a frame. A dirty object's
-    // ancestors are dirty too.
+    // ancestors are dirty too, up to the first hidden one: a change under a hidden object marks
+    // no frame until it shows.
     bool isDirty() const { return dirty_; }
     // Grows with every change inside this subtree (never cleared): what bitmap caches compare.
     std::uint64_t contentVersion() const { return contentVersion_; }
@@ -160,8 +161,8 @@ public:
     // Set by a change that alters this subtree's picture as a whole (placement, alpha, content,
     // joining a parent): the frame repaints where it was and where it is now.
     bool isDamaged() const { return damaged_; }
-    // Looks through the subtree for content changed behind the tree's back (pixel data written
-    // directly) and invalidates it. Hosts call it once per frame.
+    // Looks through the subtree for content changed behind the tree's back and invalidates it.
+    // Pixel data tells its bitmaps itself, so frames need not call it; a check for tools.
     void revalidate();
 
     // The renderer's per-object resources (bitmap cache, tinted copies); freed with the object.
@@ -219,7 +220,8 @@ private:
     // changing the versions the caches compare.
     void markDamaged();
     // The dirty marks and versions of invalidate, with no damage of this object's own.
-    void touch(Invalidation what);
+    // showingChanged: this object was just shown or hidden.
+    void touch(Invalidation what, bool showingChanged = false);
     // Records the stage area of this subtree for the damage of its removal.
     void damageRemoval();
     void setAxisSize(double size, bool horizontal);

@@ -82,7 +82,7 @@ void Stage::handleKey(KeyEvent& event) {
 }
 
 bool Stage::needsRender() {
-    revalidate();
+    // Changes mark their way up (pixel data tells its bitmaps), so nothing is walked here.
     return isDirty() || overlays_.isDirty();
 }
 

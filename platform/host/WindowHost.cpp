@@ -1,6 +1,7 @@
 #include "platform/host/WindowHost.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,72 @@
 namespace platform {
 
 namespace {
+
+// SDL and the sound, X11 and Wayland libraries it brings are opened by the first window: a
+// headless run (tests, scripts) never loads them, and linking them would load them at every start.
+#define EASELRY_SDL_FUNCTIONS(F)  \
+    F(SDL_CreateRenderer)         \
+    F(SDL_CreateSystemCursor)     \
+    F(SDL_CreateTexture)          \
+    F(SDL_CreateWindow)           \
+    F(SDL_DestroyRenderer)        \
+    F(SDL_DestroyTexture)         \
+    F(SDL_DestroyWindow)          \
+    F(SDL_FreeCursor)             \
+    F(SDL_free)                   \
+    F(SDL_GetClipboardText)       \
+    F(SDL_GetDisplayBounds)       \
+    F(SDL_GetDisplayUsableBounds) \
+    F(SDL_GetError)               \
+    F(SDL_GetModState)            \
+    F(SDL_GetMouseState)          \
+    F(SDL_GetWindowID)            \
+    F(SDL_InitSubSystem)          \
+    F(SDL_PollEvent)              \
+    F(SDL_QuitSubSystem)          \
+    F(SDL_RenderClear)            \
+    F(SDL_RenderCopy)             \
+    F(SDL_RenderPresent)          \
+    F(SDL_RenderReadPixels)       \
+    F(SDL_SetClipboardText)       \
+    F(SDL_SetCursor)              \
+    F(SDL_SetHint)                \
+    F(SDL_UpdateTexture)          \
+    F(SDL_WaitEventTimeout)
+
+struct Sdl {
+#define EASELRY_SDL_POINTER(name) decltype(&::name) name = nullptr;
+    EASELRY_SDL_FUNCTIONS(EASELRY_SDL_POINTER)
+#undef EASELRY_SDL_POINTER
+};
+
+Sdl loaded;
+
+// Null with the reason when the library or one of its functions is missing.
+const Sdl* openSdl(std::string& error) {
+    static void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    static std::string failure = library ? "" : std::string(dlerror());
+    static bool complete = [] {
+        if (!library) return false;
+        bool all = true;
+#define EASELRY_SDL_FIND(name)                                                \
+    loaded.name = reinterpret_cast<decltype(&::name)>(dlsym(library, #name)); \
+    if (!loaded.name) {                                                       \
+        failure = "libSDL2 lacks " #name;                                     \
+        all = false;                                                          \
+    }
+        EASELRY_SDL_FUNCTIONS(EASELRY_SDL_FIND)
+#undef EASELRY_SDL_FIND
+        return all;
+    }();
+    if (!complete) error = failure;
+    return complete ? &loaded : nullptr;
+}
+
+// Only after openSdl succeeded: a window that did not open calls nothing else.
+const Sdl& sdl() {
+    return loaded;
+}
 
 constexpr double kFrameMs = 1000.0 / 60.0;
 // A wheel pause this long ends the zoom gesture.
@@ -68,19 +135,21 @@ WindowHost::WindowHost(int width, int height, const std::string& title, double s
     : stage_(std::make_shared<Stage>(width, height)),
       notice_(std::make_shared<HostNotice>(stage_)) {
     FrameLoop::instance().setClock(nullptr);
+    if (!openSdl(error_)) return;
 #ifdef SDL_HINT_POLL_SENTINEL
     // One pass takes every queued event, also those pushed since the last pass (scripted input).
-    SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
+    sdl().SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
 #endif
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error_ = SDL_GetError();
+    if (sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error_ = sdl().SDL_GetError();
         return;
     }
     sdlStarted_ = true;
     if (scale <= 0) {
         // Fit the phone's height (and width) into the monitor's usable area, never enlarged.
         SDL_Rect usable{0, 0, width, height};
-        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+        if (sdl().SDL_GetDisplayUsableBounds(0, &usable) != 0)
+            sdl().SDL_GetDisplayBounds(0, &usable);
         scale = std::min(
             {1.0, usable.w / static_cast<double>(width), usable.h / static_cast<double>(height)});
         if (scale <= 0) scale = 1;
@@ -88,22 +157,22 @@ WindowHost::WindowHost(int width, int height, const std::string& title, double s
     scale_ = scale;
     pixelWidth_ = std::max(1, static_cast<int>(std::lround(width * scale_)));
     pixelHeight_ = std::max(1, static_cast<int>(std::lround(height * scale_)));
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               pixelWidth_, pixelHeight_, SDL_WINDOW_SHOWN);
+    window_ = sdl().SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     pixelWidth_, pixelHeight_, SDL_WINDOW_SHOWN);
     if (!window_) {
-        error_ = SDL_GetError();
+        error_ = sdl().SDL_GetError();
         return;
     }
     sdlRenderer_ =
-        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        sdl().SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdlRenderer_) sdlRenderer_ = sdl().SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (sdlRenderer_)
-        texture_ = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_STREAMING, pixelWidth_, pixelHeight_);
+        texture_ = sdl().SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STREAMING, pixelWidth_, pixelHeight_);
     if (!sdlRenderer_ || !texture_) {
-        error_ = SDL_GetError();
-        if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
-        SDL_DestroyWindow(window_);
+        error_ = sdl().SDL_GetError();
+        if (sdlRenderer_) sdl().SDL_DestroyRenderer(sdlRenderer_);
+        sdl().SDL_DestroyWindow(window_);
         sdlRenderer_ = nullptr;
         window_ = nullptr;
         return;
@@ -117,12 +186,12 @@ WindowHost::~WindowHost() {
     if (servicesInstalled_) DesktopServices::uninstall();
     picker_.reset();
     notice_.reset();
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    if (texture_) sdl().SDL_DestroyTexture(texture_);
+    if (sdlRenderer_) sdl().SDL_DestroyRenderer(sdlRenderer_);
     for (SDL_Cursor* cursor : systemCursors_)
-        if (cursor) SDL_FreeCursor(cursor);
-    if (window_) SDL_DestroyWindow(window_);
-    if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (cursor) sdl().SDL_FreeCursor(cursor);
+    if (window_) sdl().SDL_DestroyWindow(window_);
+    if (sdlStarted_) sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 InstanceChannel::Role WindowHost::installServices(const DeviceSettings& settings,
@@ -145,15 +214,15 @@ InstanceChannel::Role WindowHost::installServices(const DeviceSettings& settings
 
 TextInputDesktop::ClipboardReader WindowHost::clipboardReader() {
     return [] {
-        char* text = SDL_GetClipboardText();
+        char* text = sdl().SDL_GetClipboardText();
         std::string result = text ? text : "";
-        SDL_free(text);
+        sdl().SDL_free(text);
         return result;
     };
 }
 
 DesktopShareSheet::TextHook WindowHost::clipboardWriter() {
-    return [](const std::string& text) { SDL_SetClipboardText(text.c_str()); };
+    return [](const std::string& text) { sdl().SDL_SetClipboardText(text.c_str()); };
 }
 
 DesktopShareSheet::TextHook WindowHost::noticeHook() const {
@@ -171,7 +240,7 @@ ListenerId WindowHost::addKeyListener(const std::string& type,
 }
 
 std::uint32_t WindowHost::windowId() const {
-    return window_ ? SDL_GetWindowID(window_) : 0;
+    return window_ ? sdl().SDL_GetWindowID(window_) : 0;
 }
 
 Point WindowHost::windowToStage(double windowX, double windowY) const {
@@ -190,8 +259,8 @@ void WindowHost::showCursor() {
     const SDL_SystemCursor system =
         wanted == Cursor::Hand ? SDL_SYSTEM_CURSOR_HAND : SDL_SYSTEM_CURSOR_ARROW;
     SDL_Cursor*& made = systemCursors_[wanted == Cursor::Hand ? 1 : 0];
-    if (!made) made = SDL_CreateSystemCursor(system);
-    if (made) SDL_SetCursor(made);
+    if (!made) made = sdl().SDL_CreateSystemCursor(system);
+    if (made) sdl().SDL_SetCursor(made);
 }
 
 void WindowHost::handleEvent(const SDL_Event& event) {
@@ -233,7 +302,8 @@ void WindowHost::handleInput(const SDL_Event& event) {
             break;
         }
         case SDL_TEXTINPUT: {
-            KeyEvent text = KeyEvent::textInput(event.text.text, modifiersOf(SDL_GetModState()));
+            KeyEvent text =
+                KeyEvent::textInput(event.text.text, modifiersOf(sdl().SDL_GetModState()));
             stage_->handleKey(text);
             break;
         }
@@ -253,11 +323,11 @@ void WindowHost::wheel(const SDL_Event& event) {
     const Point centre = windowToStage(event.wheel.mouseX, event.wheel.mouseY);
 #else
     int mouseX = 0, mouseY = 0;
-    SDL_GetMouseState(&mouseX, &mouseY);
+    sdl().SDL_GetMouseState(&mouseX, &mouseY);
     const Point centre = windowToStage(mouseX, mouseY);
 #endif
     if (picker_ && picker_->wheel(steps)) return;
-    if (!(SDL_GetModState() & KMOD_CTRL)) {
+    if (!(sdl().SDL_GetModState() & KMOD_CTRL)) {
         HostWheel::toMapView(centre, steps);
         return;
     }
@@ -297,7 +367,7 @@ void WindowHost::windowEvent(const SDL_Event& event) {
 void WindowHost::endZoomIfIdle() {
     if (!zooming_) return;
     double now = FrameLoop::instance().nowMs();
-    if (now - lastWheelMs_ < kZoomIdleMs && (SDL_GetModState() & KMOD_CTRL)) return;
+    if (now - lastWheelMs_ < kZoomIdleMs && (sdl().SDL_GetModState() & KMOD_CTRL)) return;
     zooming_ = false;
     stage_->handleGesture(GesturePhase::End, wheelCentre_.x, wheelCentre_.y, 1, now);
 }
@@ -305,7 +375,7 @@ void WindowHost::endZoomIfIdle() {
 bool WindowHost::runOnce() {
     if (!isOpen()) return false;
     SDL_Event event;
-    while (SDL_PollEvent(&event))
+    while (sdl().SDL_PollEvent(&event))
         handleEvent(event);
     if (auto application = Services::application(); application && application->exitRequested())
         quitRequested_ = true;
@@ -321,7 +391,7 @@ bool WindowHost::runOnce() {
     if (nextFrameMs_ < now) nextFrameMs_ = now;
     if (!drew) {
         int wait = static_cast<int>(nextFrameMs_ - now);
-        if (wait > 0 && SDL_WaitEventTimeout(nullptr, wait) == 1) return !quitRequested_;
+        if (wait > 0 && sdl().SDL_WaitEventTimeout(nullptr, wait) == 1) return !quitRequested_;
     }
     return !quitRequested_;
 }
@@ -347,21 +417,22 @@ void WindowHost::present() {
         const std::uint8_t* first = surface_->data() +
                                     static_cast<std::ptrdiff_t>(area.y) * surface_->stride() +
                                     static_cast<std::ptrdiff_t>(area.x) * 4;
-        SDL_UpdateTexture(texture_, &rect, first, surface_->stride());
+        sdl().SDL_UpdateTexture(texture_, &rect, first, surface_->stride());
     }
-    SDL_RenderClear(sdlRenderer_);
-    SDL_RenderCopy(sdlRenderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(sdlRenderer_);
+    sdl().SDL_RenderClear(sdlRenderer_);
+    sdl().SDL_RenderCopy(sdlRenderer_, texture_, nullptr, nullptr);
+    sdl().SDL_RenderPresent(sdlRenderer_);
 }
 
 bool WindowHost::readPixels(FrameSurface& into) {
     if (!isOpen() || into.width() != pixelWidth_ || into.height() != pixelHeight_) return false;
     // The back buffer is undefined after a present: draw the frame again, then read it.
-    SDL_RenderClear(sdlRenderer_);
-    SDL_RenderCopy(sdlRenderer_, texture_, nullptr, nullptr);
+    sdl().SDL_RenderClear(sdlRenderer_);
+    sdl().SDL_RenderCopy(sdlRenderer_, texture_, nullptr, nullptr);
     cairo_surface_flush(into.surface());
-    int status = SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
-                                      cairo_image_surface_get_data(into.surface()), into.stride());
+    int status =
+        sdl().SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                   cairo_image_surface_get_data(into.surface()), into.stride());
     cairo_surface_mark_dirty(into.surface());
     return status == 0;
 }

@@ -142,7 +142,23 @@ int PixelData::stride() const {
 void PixelData::markDirty() {
     if (surface_ == nullptr) return;
     cairo_surface_mark_dirty(surface_);
+    changed();
+}
+
+void PixelData::changed() {
     ++changeCount_;
+    // By index: telling one may add another (a bitmap made in a listener).
+    for (std::size_t i = 0; i < watchers_.size(); ++i)
+        watchers_[i]->pixelsChanged();
+}
+
+void PixelData::addWatcher(Watcher* watcher) {
+    watchers_.push_back(watcher);
+}
+
+void PixelData::removeWatcher(Watcher* watcher) {
+    auto found = std::find(watchers_.begin(), watchers_.end(), watcher);
+    if (found != watchers_.end()) watchers_.erase(found);
 }
 
 std::shared_ptr<PixelData> PixelData::clone() const {
@@ -157,7 +173,7 @@ void PixelData::dispose() {
     surface_ = nullptr;
     width_ = 0;
     height_ = 0;
-    ++changeCount_;
+    changed();
 }
 
 std::uint32_t PixelData::getPixel(int x, int y) const {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/pixels/BlurFilter.h"
 #include "platform/pixels/ColorTransform.h"
@@ -29,6 +30,17 @@ enum class Smoothing { Off, On };
 // and height 0, a null surface, and every operation on it does nothing.
 class PixelData {
 public:
+    // Told at every change of the pixels (markDirty, dispose): a bitmap showing the picture marks
+    // itself for the next frame instead of every frame searching the tree. Watchers come and go
+    // on the thread that shows the picture, which is also the one writing it.
+    class Watcher {
+    public:
+        virtual void pixelsChanged() = 0;
+
+    protected:
+        ~Watcher() = default;
+    };
+
     static std::shared_ptr<PixelData> create(int width, int height,
                                              Transparency transparency = Transparency::Transparent,
                                              std::uint32_t fillArgb = 0);
@@ -63,6 +75,8 @@ public:
     // bitmap compares to know when its cached drawing is stale.
     void markDirty();
     std::uint64_t changeCount() const { return changeCount_; }
+    void addWatcher(Watcher* watcher);
+    void removeWatcher(Watcher* watcher);
 
     // Cheap: the copy shares the pixels until one of the two writes.
     std::shared_ptr<PixelData> clone() const;
@@ -106,6 +120,7 @@ private:
     PixelData(Buffer* shared, Transparency transparency);
     // Before any write: copies the pixels when a clone shares them.
     void detach();
+    void changed();
 
     Buffer* buffer_ = nullptr;
     cairo_surface_t* surface_ = nullptr;
@@ -113,6 +128,7 @@ private:
     int height_ = 0;
     Transparency transparency_ = Transparency::Transparent;
     std::uint64_t changeCount_ = 0;
+    std::vector<Watcher*> watchers_;
 };
 
 }  // namespace platform

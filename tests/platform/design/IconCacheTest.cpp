@@ -4,6 +4,9 @@
 #include "platform/design/DesignLibrary.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Container.h"
+#include "platform/display/Stage.h"
+#include "platform/render/FrameSurface.h"
+#include "platform/render/Renderer.h"
 #include "tests/platform/design/DesignTestFolder.h"
 
 using namespace platform;
@@ -32,12 +35,21 @@ protected:
     DesignLibrary library;
 };
 
+// Asks every icon of the row for its pixels, as a paint does.
+void drawIcons(const Container& row) {
+    for (const auto& part : row.displayChildren())
+        if (auto* bitmap = dynamic_cast<const Bitmap*>(part.get())) bitmap->pixelData();
+}
+
 TEST_F(IconCacheTest, EachIconAndSizeIsRenderedOnce) {
     auto first = library.build<Container>("row");
-    // square at 20 x 20 and at 40 x 20, the broken file once; the missing file is never read.
-    EXPECT_EQ(library.icons().renderCount(), 3u);
     auto second = library.build<Container>("row");
     auto third = library.build<Container>("row");
+    drawIcons(*first);
+    // square at 20 x 20 and at 40 x 20, the broken file once; the missing file is never read.
+    EXPECT_EQ(library.icons().renderCount(), 3u);
+    drawIcons(*second);
+    drawIcons(*third);
     EXPECT_EQ(library.icons().renderCount(), 3u);
     auto a = child<Bitmap>(*first, "star_mc");
     auto b = child<Bitmap>(*second, "star_mc");
@@ -63,6 +75,52 @@ TEST_F(IconCacheTest, IconsRenderAtTheScreenScaleAndShowAtTheirDesignSize) {
     EXPECT_EQ(big->pixelData()->width(), 100);
     EXPECT_DOUBLE_EQ(big->width(), 80) << "the design's own scale multiplies in";
     EXPECT_EQ(big->x(), 3);
+}
+
+TEST_F(IconCacheTest, IconsAreRenderedAtTheirFirstPaintOnlyAndKeepTheirSizeBefore) {
+    library.setIconScale(2);
+    auto stage = std::make_shared<Stage>(100, 100);
+    auto shown = library.build<Container>("row");
+    auto hidden = library.build<Container>("row");
+    stage->addChild(shown);
+    stage->addChild(hidden);
+    hidden->setVisible(false);
+    // The shown row keeps only its star; the rest is hidden inside it.
+    for (const char* name : {"big_mc", "broken_mc", "missing_mc"})
+        shown->childByName(name)->setVisible(false);
+    EXPECT_EQ(library.icons().renderCount(), 0u) << "building draws no icon";
+    auto star = child<Bitmap>(*shown, "star_mc");
+    ASSERT_NE(star, nullptr);
+    EXPECT_TRUE(star->pixelsPending());
+    EXPECT_DOUBLE_EQ(star->width(), 20) << "the bounds are known before the pixels";
+    EXPECT_TRUE(star->hitTestPoint(19, 19, HitTest::Shape));
+
+    FrameSurface frame(100, 100);
+    Renderer renderer;
+    ASSERT_TRUE(renderer.renderStage(*stage, frame));
+    EXPECT_EQ(library.icons().renderCount(), 1u) << "only the icon on screen is drawn";
+    EXPECT_FALSE(star->pixelsPending());
+    EXPECT_TRUE(child<Bitmap>(*hidden, "star_mc")->pixelsPending());
+    // The same pixels as drawn at once, shared with the hidden row's star when it shows.
+    EXPECT_EQ(star->pixelData(),
+              library.icons().render((folder.path() / "icons/square.svg").string(), 40, 40));
+    EXPECT_EQ(star->pixelData()->getPixel(20, 20), 0xFF000000u);
+    hidden->setVisible(true);
+    ASSERT_TRUE(renderer.renderStage(*stage, frame));
+    EXPECT_EQ(child<Bitmap>(*hidden, "star_mc")->pixelData(), star->pixelData());
+    EXPECT_EQ(library.icons().renderCount(), 3u) << "the hidden row's two other icons";
+    EXPECT_EQ(library.buildWarnings().size(), 2u) << "the broken icon warns when it is drawn";
+}
+
+TEST_F(IconCacheTest, AnIconDrawnAfterItsLibraryWentAwayStillDraws) {
+    std::shared_ptr<Bitmap> star;
+    {
+        DesignLibrary shortLived;
+        ASSERT_TRUE(shortLived.loadText(kIcons, "icons.xml", folder.path()).ok());
+        star = child<Bitmap>(*shortLived.build<Container>("row"), "star_mc");
+    }
+    ASSERT_NE(star->pixelData(), nullptr);
+    EXPECT_EQ(star->pixelData()->getPixel(10, 10), 0xFF000000u);
 }
 
 TEST_F(IconCacheTest, BrokenAndMissingIconsGiveEmptyBitmapsAndWarnings) {
