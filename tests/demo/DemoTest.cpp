@@ -36,6 +36,9 @@ std::string DemoTest::dataDirectory() {
 void DemoTest::SetUp() {
     client_ = std::make_unique<httplib::Client>("127.0.0.1", server().port());
     client_->set_keep_alive(false);
+    // Pictures are drawn per request; a sanitizer build on a busy machine can pass the client's
+    // default five seconds.
+    client_->set_read_timeout(60, 0);
     auto reset = client_->Post("/__demo/reset");
     ASSERT_TRUE(reset);
     ASSERT_EQ(reset->status, 200);

@@ -123,7 +123,7 @@ TEST_F(PictureTest, EveryPictureNamedInTheAnswersIsServed) {
     ASSERT_GT(pictures.size(), 40u);
     for (const std::string& picture : pictures) {
         auto result = get(picture);
-        ASSERT_TRUE(result);
+        ASSERT_TRUE(result) << picture << ": " << httplib::to_string(result.error());
         EXPECT_EQ(result->status, 200) << picture;
         EXPECT_EQ(result->get_header_value("Content-Type").rfind("image/", 0), 0u) << picture;
     }
