@@ -84,7 +84,13 @@ bool Main::launchPhotoSource(PhotoOrigin origin) {
     listening.cancel = source->addEventListener(platform::PhotoSource::CANCEL, answer);
     listening.failure = source->addEventListener(platform::PhotoSource::FAILURE, answer);
     road.listening = listening;
-    if (source->launch(filters) == platform::PhotoSource::LaunchResult::Unsupported) {
+    // The photo is only ever used scaled to the shorter side: a JPEG is decoded no larger.
+    const unsigned side = IMAGE_DIMENSION;
+    auto needed = [side](int width, int height) {
+        const PhotoPreparation::Size size = PhotoPreparation::scaledSize(width, height, side);
+        return platform::PhotoSource::Size{size.width, size.height};
+    };
+    if (source->launch(filters, needed) == platform::PhotoSource::LaunchResult::Unsupported) {
         road.stopListening();
         return false;
     }
@@ -104,7 +110,8 @@ void Main::photoArrived(PhotoOrigin origin, const platform::Event& event) {
     // A picture that decodes empty never reaches the scaling.
     if (event.type() == platform::PhotoSource::SELECT && photo && photo->pixels &&
         !photo->pixels->isEmpty()) {
-        prepared = PhotoPreparation::prepare(*photo->pixels, IMAGE_DIMENSION);
+        prepared = PhotoPreparation::prepare(*photo->pixels, IMAGE_DIMENSION,
+                                             {photo->width, photo->height});
     }
     if (!prepared) {
         // Media that cannot be read stops the road; the camera button works again.

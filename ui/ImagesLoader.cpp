@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "platform/net/HttpClient.h"
@@ -30,6 +31,9 @@ struct DecodeJob {
     int height = 0;
     std::vector<platform::CoverFit> fits;
     std::uint64_t postedInFrame = 0;
+    // A picture already loaded, cut for one more fit: the entry stays loaded meanwhile.
+    bool cutOnly = false;
+    std::string path;
     std::atomic<bool> cancelled{false};
     std::atomic<bool> done{false};
     std::shared_ptr<PixelData> pixels;
@@ -79,6 +83,33 @@ std::shared_ptr<PixelData> decodeForDisplay(std::span<const std::uint8_t> bytes,
 // frames, so that runs repeat exactly; under the real clock a frame never waits.
 bool framesWaitForPictures() {
     return dynamic_cast<platform::RealClock*>(&platform::FrameLoop::instance().clock()) == nullptr;
+}
+
+// The worker's part of a job: the decode (unless the picture is given), then the fits.
+void work(DecodeJob& job) {
+    if (!job.pixels && !job.cancelled.load(std::memory_order_acquire))
+        job.pixels = decodeForDisplay(
+            {reinterpret_cast<const std::uint8_t*>(job.body->data()), job.body->size()}, job.width,
+            job.height);
+    if (job.pixels) {
+        for (const auto& fit : job.fits) {
+            if (job.cancelled.load(std::memory_order_acquire)) break;
+            if (auto made = platform::coverFit(*job.pixels, fit))
+                job.fitted.emplace_back(fit, std::move(made));
+        }
+    }
+    job.done.store(true, std::memory_order_release);
+    job.done.notify_all();
+}
+
+// Queues the job for its announcement (`announce`, at the start of each frame while any job is
+// out) and hands it to the pool.
+void post(const std::shared_ptr<DecodeJob>& job, std::function<void()> announce) {
+    state().decoding.push_back(job);
+    auto& loop = platform::FrameLoop::instance();
+    if (!loop.hasEnterFrame(state().announcer))
+        state().announcer = loop.addEnterFrame(std::move(announce), platform::FrameLoop::Phase::Pump);
+    platform::WorkerPool::pictures().post([job] { work(*job); });
 }
 
 std::shared_ptr<platform::Bitmap> whitePixel() {
@@ -195,25 +226,41 @@ void ImagesLoader::startDecoding(const EntryPointer& entry) {
     job->postedInFrame = loop.frameCount();
     // The picture is what the entry keeps; the download goes (the pool holds its body).
     entry->loader.reset();
-    state().decoding.push_back(job);
-    if (!loop.hasEnterFrame(state().announcer))
-        state().announcer =
-            loop.addEnterFrame([] { announceDecoded(); }, platform::FrameLoop::Phase::Pump);
-    platform::WorkerPool::pictures().post([job] {
-        if (!job->cancelled.load(std::memory_order_acquire))
-            job->pixels = decodeForDisplay(
-                {reinterpret_cast<const std::uint8_t*>(job->body->data()), job->body->size()},
-                job->width, job->height);
-        if (job->pixels) {
-            for (const auto& fit : job->fits) {
-                if (job->cancelled.load(std::memory_order_acquire)) break;
-                if (auto made = platform::coverFit(*job->pixels, fit))
-                    job->fitted.emplace_back(fit, std::move(made));
-            }
-        }
-        job->done.store(true, std::memory_order_release);
-        job->done.notify_all();
-    });
+    post(job, [] { announceDecoded(); });
+}
+
+void ImagesLoader::startCutting(const EntryPointer& entry, const platform::CoverFit& fit) {
+    auto job = std::make_shared<DecodeJob>();
+    job->entry = entry;
+    job->cutOnly = true;
+    job->path = entry->path;
+    // A clone: the cache's picture may be taken and disposed while the pool reads.
+    job->pixels = entry->bmp->clone();
+    job->fits.push_back(fit);
+    // Asked between frames, the next frame is the one after.
+    auto& loop = platform::FrameLoop::instance();
+    job->postedInFrame = loop.inFrame() ? loop.frameCount() : loop.frameCount() - 1;
+    post(job, [] { announceDecoded(); });
+}
+
+void ImagesLoader::loadFitted(const std::string& path, const platform::CoverFit& fit) {
+    EntryPointer entry = find(path);
+    if (!entry || !entry->loaded || entry->outside || !entry->bmp || entry->bmp->isEmpty()) {
+        loadImage(path);
+        prepareFit(path, fit);
+        return;
+    }
+    const bool made = std::any_of(entry->fitted.begin(), entry->fitted.end(),
+                                  [&fit](const auto& prepared) { return prepared.first == fit; });
+    // A picture that already fits is shown as it is: nothing to cut.
+    if (made || !platform::coverFitScales(entry->bmp->width(), entry->bmp->height(), fit)) {
+        announceLoaded(entry);
+        return;
+    }
+    // One cut per fit: a second taker hears the same announcement.
+    for (const auto& job : state().decoding)
+        if (job->cutOnly && job->entry.lock() == entry && job->fits.front() == fit) return;
+    startCutting(entry, fit);
 }
 
 void ImagesLoader::announceDecoded() {
@@ -229,6 +276,10 @@ void ImagesLoader::announceDecoded() {
         }
         decoding.pop_front();
         EntryPointer entry = job->entry.lock();
+        if (job->cutOnly) {
+            if (!job->cancelled.load()) takeCut(entry, job->path, job->fits.front(), std::move(job->fitted));
+            continue;
+        }
         if (!entry || job->cancelled.load() || find(entry->path) != entry || entry->loaded)
             continue;
         if (!job->pixels) {
@@ -244,6 +295,23 @@ void ImagesLoader::announceDecoded() {
         announceLoaded(entry);
         checkCap();
     }
+}
+
+void ImagesLoader::takeCut(
+    const EntryPointer& entry, const std::string& path, const platform::CoverFit& fit,
+    std::vector<std::pair<platform::CoverFit, std::shared_ptr<PixelData>>> fitted) {
+    if (!entry || find(path) != entry) {
+        // Taken out while the pool cut it: the taker still hears of its picture, which the
+        // cache gets again.
+        loadFitted(path, fit);
+        return;
+    }
+    for (auto& made : fitted) {
+        entry->size += pixelBytes(*made.second);
+        entry->fitted.push_back(std::move(made));
+    }
+    announceLoaded(entry);
+    checkCap();
 }
 
 void ImagesLoader::fail(const EntryPointer& entry) {
@@ -273,7 +341,8 @@ void ImagesLoader::announceLoaded(const EntryPointer& entry) {
 void ImagesLoader::removeEntry(const EntryPointer& entry) {
     // Its picture work, if any, is dropped.
     for (const auto& job : state().decoding)
-        if (job->entry.lock() == entry) job->cancelled.store(true, std::memory_order_release);
+        if (job->entry.lock() == entry && !job->cutOnly)
+            job->cancelled.store(true, std::memory_order_release);
     auto& entries = state().entries;
     entries.erase(std::remove(entries.begin(), entries.end(), entry), entries.end());
 }

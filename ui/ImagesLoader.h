@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/EventDispatcher.h"
 #include "platform/display/Bitmap.h"
@@ -59,6 +61,10 @@ public:
     // Asks for path's picture fitted to a frame, made on the worker pool with the picture when
     // it arrives; counts only while the URL is downloading. Takers then ask getFitted first.
     static void prepareFit(const std::string& path, const platform::CoverFit& fit);
+    // loadImage and prepareFit in one, for a picture already loaded too: its fit is then cut on
+    // the worker pool and "image-loaded" comes at the start of a later frame (inside the call
+    // only when that fit was made already, needs no cut, or the entry keeps its download).
+    static void loadFitted(const std::string& path, const platform::CoverFit& fit);
     // A new bitmap (smoothed) over a copy of the prepared fit; null when none was made (a loaded
     // picture asked too late, a failed download, a fit that needs no scaling): the taker fits
     // getImage's picture itself, with the same result. Take::Remove takes out the entry.
@@ -109,6 +115,12 @@ private:
     static void complete(const platform::HttpLoader* loader, int status);
     // Hands a downloaded picture to the worker pool; it stays loading until announced.
     static void startDecoding(const EntryPointer& entry);
+    // Hands a loaded picture to the worker pool for one more fit, announced when made.
+    static void startCutting(const EntryPointer& entry, const platform::CoverFit& fit);
+    static void takeCut(const EntryPointer& entry, const std::string& path,
+                        const platform::CoverFit& fit,
+                        std::vector<std::pair<platform::CoverFit,
+                                              std::shared_ptr<platform::PixelData>>> made);
     // At the start of a frame: the pictures ready since the last frame, in order of arrival.
     static void announceDecoded();
     static void fail(const EntryPointer& entry);

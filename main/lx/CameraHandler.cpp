@@ -35,6 +35,8 @@ using platform::PixelData;
 // job, so that runs repeat exactly.
 struct CameraHandler::PhotoJob {
     std::shared_ptr<PixelData> photo;
+    // The size of the picture the photo was decoded from.
+    Size original;
     // A picked file still to be decoded (the local test mode's file browser).
     std::vector<std::uint8_t> bytes;
     bool turn = false;
@@ -101,8 +103,10 @@ CameraHandler::Size CameraHandler::scaledSize(int width, int height) {
     return {width, height};
 }
 
-std::shared_ptr<PixelData> CameraHandler::preparePhoto(const PixelData& photo, bool turn) {
-    const Size size = scaledSize(photo.width(), photo.height());
+std::shared_ptr<PixelData> CameraHandler::preparePhoto(const PixelData& photo, bool turn,
+                                                       Size original) {
+    if (original.width <= 0 || original.height <= 0) original = {photo.width(), photo.height()};
+    const Size size = scaledSize(original.width, original.height);
     if (size.width <= 0 || size.height <= 0) return nullptr;
     std::shared_ptr<PixelData> scaled = size.width == photo.width() && size.height == photo.height()
                                             ? photo.clone()
@@ -157,7 +161,12 @@ void CameraHandler::browse() {
         sourceListeners_.push_back(source->addEventListener(type, answer));
     std::vector<platform::FileFilter> filters;
     if (local) filters.push_back(platform::FileFilter::images());
-    if (source->launch(filters) == platform::PhotoSource::LaunchResult::Unsupported)
+    // The photo is only ever uploaded at scaledSize: a JPEG is decoded no larger.
+    auto needed = [](int width, int height) {
+        const Size size = scaledSize(width, height);
+        return platform::PhotoSource::Size{size.width, size.height};
+    };
+    if (source->launch(filters, needed) == platform::PhotoSource::LaunchResult::Unsupported)
         stopListening();
 }
 
@@ -181,6 +190,7 @@ void CameraHandler::photoArrived(const platform::Event& event) {
     auto job = std::make_shared<PhotoJob>();
     if (photo && photo->pixels && !photo->pixels->isEmpty()) {
         job->photo = photo->pixels;
+        job->original = {photo->width, photo->height};
     } else if (photo && !photo->bytes.empty()) {
         job->bytes = photo->bytes;
     } else {
@@ -199,7 +209,7 @@ void CameraHandler::startEncoding(std::shared_ptr<PhotoJob> job) {
             job->photo = platform::ImageDecoder::decodeUpright(job->bytes);
         job->bytes.clear();
         if (job->photo && !job->photo->isEmpty())
-            if (auto prepared = preparePhoto(*job->photo, job->turn))
+            if (auto prepared = preparePhoto(*job->photo, job->turn, job->original))
                 job->jpeg = platform::JpegEncoder::encode(*prepared, QUALITY);
         job->photo.reset();
         finishJob(*job);

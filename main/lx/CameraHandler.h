@@ -67,9 +67,15 @@ public:
 
     // The size a photo is uploaded at (before the turn).
     static Size scaledSize(int width, int height);
-    // Scaled, and turned a quarter clockwise when asked (the iOS build).
+    // Scaled, and turned a quarter clockwise when asked (the iOS build). `original` is the size
+    // of the picture the photo was decoded from when the decoder reduced it (zero: the photo's
+    // own): the upload has the size scaledSize gives for the original.
     static std::shared_ptr<platform::PixelData> preparePhoto(const platform::PixelData& photo,
-                                                             bool turn);
+                                                             bool turn, Size original);
+    static std::shared_ptr<platform::PixelData> preparePhoto(const platform::PixelData& photo,
+                                                             bool turn) {
+        return preparePhoto(photo, turn, Size{});
+    }
     static std::string fileName(const platform::WallTime& local);
     static Target uploadTarget(std::string_view urlTemplate, std::string_view token);
     static Outcome readAnswer(std::string_view body, const std::string& fallbackTitle,

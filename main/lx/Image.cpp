@@ -183,9 +183,12 @@ bool Image::init(const std::string& path, Sizing sizing, const std::string& vali
         listenToCache();
         _fixSize = sizing;
         _path = path;
-        ImagesLoader::loadImage(path);
-        // Cut on the pool as the picture arrives, unless it is already here.
-        if (sizing == Sizing::Cover) ImagesLoader::prepareFit(path, coverFit());
+        // Cut on the pool, as the picture arrives or from the cache's copy.
+        if (sizing == Sizing::Cover) {
+            ImagesLoader::loadFitted(path, coverFit());
+        } else {
+            ImagesLoader::loadImage(path);
+        }
     } else {
         showSpinner(false);
     }

@@ -214,8 +214,7 @@ void ObjectsList::checkPoints() {
         if (auto tile = std::dynamic_pointer_cast<Image>(card->img)) {
             tile->init(src.asString(), Image::Sizing::Cover, valign);
         } else if (src.isString()) {
-            ImagesLoader::loadImage(src.asString());
-            ImagesLoader::prepareFit(src.asString(), cardFit(*card));
+            ImagesLoader::loadFitted(src.asString(), cardFit(*card));
         }
     }
 }

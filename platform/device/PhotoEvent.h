@@ -12,7 +12,7 @@
 namespace platform {
 
 // The outcome of a photo source: the picked file with its bytes and its picture decoded
-// upright, or the reason it failed.
+// upright (at a reduced size when the taker said it needs less), or the reason it failed.
 class PhotoEvent : public Event {
 public:
     explicit PhotoEvent(std::string type) : Event(std::move(type)) {}
@@ -20,6 +20,9 @@ public:
     std::filesystem::path path;
     std::vector<std::uint8_t> bytes;
     std::shared_ptr<PixelData> pixels;
+    // The picture's own upright size, whatever size pixels were decoded at.
+    int width = 0;
+    int height = 0;
     std::string message;  // why it failed
 };
 

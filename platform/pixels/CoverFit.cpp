@@ -35,6 +35,10 @@ std::shared_ptr<PixelData> drawn(const PixelData& source, int width, int height,
 
 }  // namespace
 
+bool coverFitScales(int width, int height, const CoverFit& fit) {
+    return fit.cut == CoverFit::Cut::Band || width != fit.frameWidth || height < fit.frameHeight;
+}
+
 std::shared_ptr<PixelData> coverFit(const PixelData& source, const CoverFit& fit) {
     const bool empty = source.isEmpty();
     const double width = empty ? 1 : source.width();
@@ -57,17 +61,9 @@ std::shared_ptr<PixelData> coverFit(const PixelData& source, const CoverFit& fit
         return drawn(source, scaledWidth, band, matrix);
     }
 
-    double scale = 1;
-    bool scaled = false;
-    if (width != frameWidth) {
-        scale = frameWidth / width;
-        scaled = true;
-    }
-    if (height * scale < frameHeight) {
-        scale = frameHeight / height;
-        scaled = true;
-    }
-    if (!scaled || empty) return nullptr;
+    if (empty || !coverFitScales(source.width(), source.height(), fit)) return nullptr;
+    double scale = width != frameWidth ? frameWidth / width : 1;
+    if (height * scale < frameHeight) scale = frameHeight / height;
     // Resampled at the new size and cut to the window in one drawing: the same pixels as
     // resizing first and cutting after, without the intermediate picture.
     const double resizedWidth = std::floor(width * scale + 1e-9);

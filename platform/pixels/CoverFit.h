@@ -25,5 +25,7 @@ struct CoverFit {
 // The fitted picture, smoothed; null when a window fit needs no scaling (the picture is shown as
 // it is). Safe on any thread: it only reads the source's pixels, never its cairo surface.
 std::shared_ptr<PixelData> coverFit(const PixelData& source, const CoverFit& fit);
+// Whether coverFit makes a new picture for a picture of this size (not empty).
+bool coverFitScales(int width, int height, const CoverFit& fit);
 
 }  // namespace platform

@@ -47,6 +47,13 @@ bool ImageDecoder::readSize(std::span<const std::uint8_t> bytes, int& width, int
     return false;
 }
 
+bool ImageDecoder::readUprightSize(std::span<const std::uint8_t> bytes, int& width, int& height) {
+    if (!readSize(bytes, width, height)) return false;
+    if (sniff(bytes) == Format::Jpeg && ExifOrientation::swapsAxes(ExifOrientation::read(bytes)))
+        std::swap(width, height);
+    return true;
+}
+
 std::shared_ptr<PixelData> ImageDecoder::decodeWithin(std::span<const std::uint8_t> bytes,
                                                       int maximumSide, int minimumWidth,
                                                       int minimumHeight) {

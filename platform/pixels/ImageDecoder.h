@@ -28,6 +28,8 @@ public:
                                                    int minimumHeight = 0);
     // The stored size the header claims; false when it does not read as JPEG or PNG.
     static bool readSize(std::span<const std::uint8_t> bytes, int& width, int& height);
+    // As readSize, of the picture decodeUpright gives: a quarter-turned photo swaps the sides.
+    static bool readUprightSize(std::span<const std::uint8_t> bytes, int& width, int& height);
 
     // No screen shows a picture from the network larger than this on a side, so a larger claim
     // (a picture bomb: a small file of a huge, plain picture) is refused unread.

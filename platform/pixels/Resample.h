@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/pixels/PixelData.h"
+#include "platform/pixels/PixelRect.h"
 
 namespace platform {
 
@@ -11,5 +12,8 @@ namespace platform {
 // cost, and safe on any thread (it touches only the pictures given). A target not smaller than
 // the source on both sides answers a copy resampled bilinearly.
 std::shared_ptr<PixelData> resample(const PixelData& source, int width, int height);
+// The same for the part `from` of the source (clipped to it), stretched over width x height.
+std::shared_ptr<PixelData> resample(const PixelData& source, const PixelRect& from, int width,
+                                    int height);
 
 }  // namespace platform

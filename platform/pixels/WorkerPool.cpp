@@ -20,8 +20,13 @@ WorkerPool::~WorkerPool() {
         thread.join();
 }
 
+unsigned WorkerPool::threadsFor(unsigned cores) {
+    if (cores == 0) cores = 2;
+    return std::clamp(cores - 1, 1u, MAX_PICTURE_THREADS);
+}
+
 WorkerPool& WorkerPool::pictures() {
-    static WorkerPool pool(std::clamp(std::thread::hardware_concurrency(), 2u, 5u) - 1);
+    static WorkerPool pool(threadsFor(std::thread::hardware_concurrency()));
     return pool;
 }
 

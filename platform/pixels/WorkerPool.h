@@ -19,8 +19,13 @@ public:
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
-    // The pool for pictures: one thread per core, the UI thread's own excepted, at most four.
+    // The pool for pictures: threadsFor(the machine's cores).
     static WorkerPool& pictures();
+    // One thread per core, the UI thread's own excepted, at least one and at most
+    // MAX_PICTURE_THREADS: past that a screenful of pictures comes no sooner, and each thread
+    // holds a picture's memory while it works. Zero cores (unknown) counts as two.
+    static unsigned threadsFor(unsigned cores);
+    static constexpr unsigned MAX_PICTURE_THREADS = 8;
 
     void post(std::function<void()> job);
     // Blocks until no job is queued or running, at most `timeoutMs`; true when idle. Scripted

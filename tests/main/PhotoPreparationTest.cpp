@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "main/Gallery.h"
 #include "main/PhotoSearchAnswer.h"
 #include "tests/support/CaseName.h"
@@ -42,6 +44,38 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"portrait 3000x4000 D390", 3000, 4000, 390, {390, 520}, {520, 390}},
         SizeCase{"square 1000x1000 D390", 1000, 1000, 390, {390, 390}, {390, 390}},
         SizeCase{"small 200x100 D390 enlarged", 200, 100, 390, {780, 390}, {390, 780}}),
+    testsupport::CaseName());
+
+// The decoder reduces a camera photo by n/8, rounding each side up: the photo sent keeps the
+// size its original gives, and the reduced picture covers all of it.
+struct ReducedCase {
+    const char* name;
+    PhotoPreparation::Size original;
+    PhotoPreparation::Size decoded;
+    PhotoPreparation::Size sent;
+};
+
+class ReducedPhotos : public ::testing::TestWithParam<ReducedCase> {};
+
+TEST_P(ReducedPhotos, TheSizeComesFromTheOriginalAndNoEdgeIsLeftWhite) {
+    const ReducedCase& row = GetParam();
+    auto photo = platform::PixelData::create(row.decoded.width, row.decoded.height,
+                                             platform::Transparency::Opaque, 0xFF204080);
+    auto sent = PhotoPreparation::prepare(*photo, 250, row.original);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ((PhotoPreparation::Size{sent->width(), sent->height()}), row.sent);
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{sent->width() - 1, sent->height() - 1},
+                        std::pair{sent->width() - 1, 0}, std::pair{0, sent->height() - 1}})
+        EXPECT_EQ(sent->getPixel(x, y), 0xFF204080u) << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReducedPhotos,
+    ::testing::Values(
+        ReducedCase{"eighth of 4000x3000", {4000, 3000}, {500, 375}, {250, 333}},
+        // 4000 x 3001 gives 333.2 x 250; an eighth is 500 x 376, which alone would give 332.
+        ReducedCase{"eighth rounded up", {4000, 3001}, {500, 376}, {250, 333}},
+        ReducedCase{"quarter of a portrait", {3024, 4032}, {756, 1008}, {333, 250}}),
     testsupport::CaseName());
 
 TEST(PhotoPreparation, AnEmptyPhotoOrAZeroSideGivesNothing) {

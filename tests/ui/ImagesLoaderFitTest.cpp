@@ -103,18 +103,60 @@ TEST_F(ImagesLoaderFixture, AFitCountsAgainstTheCapAndGoesWithItsEntry) {
     EXPECT_EQ(taken->pixelData()->getPixel(0, 0) >> 24, 0xFFu) << "still valid, opaque";
 }
 
-TEST_F(ImagesLoaderFixture, AFitAskedForALoadedPictureIsNotMade) {
-    serve(A, stripedPng(100, 80));
+// A picture loaded and announced once, every announcement counted.
+class LoadedPictureTest : public ImagesLoaderFixture {
+protected:
+    void loadAndAnnounce(int width, int height) {
+        serve(A, stripedPng(width, height));
+        ImagesLoader::addEventListener(ImagesLoaderEvent::IMAGE_LOADED,
+                                       [this](platform::Event&) { ++announced; });
+        ImagesLoader::loadImage(A);
+        for (int i = 0; i < 20 && announced == 0; ++i)
+            frames(1);
+        ASSERT_EQ(announced, 1);
+    }
     int announced = 0;
-    ImagesLoader::addEventListener(ImagesLoaderEvent::IMAGE_LOADED,
-                                   [&announced](platform::Event&) { ++announced; });
-    ImagesLoader::loadImage(A);
-    for (int i = 0; i < 20 && announced == 0; ++i)
-        frames(1);
+};
+
+TEST_F(LoadedPictureTest, AFitAskedForALoadedPictureIsNotMade) {
+    loadAndAnnounce(100, 80);
     const CoverFit fit{50, 50, CoverFit::Align::Middle, CoverFit::Cut::Window};
     ImagesLoader::prepareFit(A, fit);
     EXPECT_EQ(ImagesLoader::getFitted(A, fit), nullptr);
     EXPECT_TRUE(ImagesLoader::getImage(A));
+}
+
+TEST_F(LoadedPictureTest, AFitForALoadedPictureIsCutOnThePoolAndAnnouncedAFrameLater) {
+    loadAndAnnounce(173, 121);
+    const std::uint64_t before = ImagesLoader::entrySize(A);
+
+    const CoverFit fit{90, 60, CoverFit::Align::Bottom, CoverFit::Cut::Window};
+    ImagesLoader::loadFitted(A, fit);
+    ImagesLoader::loadFitted(A, fit);  // a second taker: the same cut
+    EXPECT_EQ(announced, 1) << "the cut is not made inside the call";
+    EXPECT_EQ(ImagesLoader::getFitted(A, fit), nullptr);
+    frames(1);
+    ASSERT_EQ(announced, 2) << "one announcement for both takers";
+    auto onPool = ImagesLoader::getFitted(A, fit);
+    ASSERT_TRUE(onPool);
+    auto here = platform::coverFit(*ImagesLoader::getImage(A)->pixelData(), fit);
+    EXPECT_TRUE(samePixels(*onPool->pixelData(), *here));
+    EXPECT_EQ(ImagesLoader::entrySize(A), before + 90u * 60u * 4u);
+
+    // Made already: heard inside the call, as any loaded picture.
+    ImagesLoader::loadFitted(A, fit);
+    EXPECT_EQ(announced, 3);
+}
+
+TEST_F(LoadedPictureTest, APictureTakenOutWhileItsFitIsCutStillReachesItsTaker) {
+    loadAndAnnounce(100, 80);
+    const CoverFit fit{50, 50, CoverFit::Align::Middle, CoverFit::Cut::Window};
+    ImagesLoader::loadFitted(A, fit);
+    ASSERT_TRUE(ImagesLoader::getImage(A, ImagesLoader::Take::Remove));
+    for (int i = 0; i < 20 && !ImagesLoader::getFitted(A, fit); ++i)
+        frames(1);
+    EXPECT_TRUE(ImagesLoader::getFitted(A, fit)) << "downloaded again, cut with its arrival";
+    EXPECT_GE(announced, 2);
 }
 
 }  // namespace

@@ -94,6 +94,10 @@ TEST_F(PhotoSourceTest, APickedJpegArrivesWithItsBytesAndStandsUpright) {
     ASSERT_EQ(camera->launch(), PhotoSource::LaunchResult::Opened);
     EXPECT_EQ(camera->launches(), (std::vector<std::vector<FileFilter>>{{FileFilter::images()}}));
     camera->choose(file);
+    EXPECT_TRUE(recorder.types.empty()) << "read and decoded on the pool, heard at a frame";
+    EXPECT_TRUE(camera->isOpen());
+    camera->cancel();  // the chooser has answered: ignored
+    loop().frame();
 
     ASSERT_EQ(recorder.types, (std::vector<std::string>{PhotoSource::SELECT}));
     EXPECT_EQ(recorder.last.path, file);
@@ -101,8 +105,73 @@ TEST_F(PhotoSourceTest, APickedJpegArrivesWithItsBytesAndStandsUpright) {
     ASSERT_TRUE(recorder.last.pixels);
     EXPECT_EQ(recorder.last.pixels->width(), 2);
     EXPECT_EQ(recorder.last.pixels->height(), 4);
+    EXPECT_EQ(recorder.last.width, 2);
+    EXPECT_EQ(recorder.last.height, 4);
     EXPECT_FALSE(camera->isOpen());
 }
+
+// A camera-sized JPEG of two halves, left red and right blue, 800 x 600 as stored.
+std::vector<std::uint8_t> halvesJpeg(bool sideways) {
+    auto pixels = PixelData::create(800, 600, Transparency::Opaque, 0xFFFF0000);
+    pixels->fillRect({400, 0, 400, 600}, 0xFF0000FF);
+    std::vector<std::uint8_t> jpeg = JpegEncoder::encode(*pixels, 90);
+    if (!sideways) return jpeg;
+    const std::vector<std::uint8_t> sideways4x2 = sidewaysJpeg();
+    // The EXIF segment of the sideways fixture, right after the start marker.
+    jpeg.insert(jpeg.begin() + 2, sideways4x2.begin() + 2, sideways4x2.begin() + 2 + 36);
+    return jpeg;
+}
+
+struct NeededCase {
+    const char* name;
+    bool sideways;
+    PhotoSource::Size needed;   // of the upright picture
+    PhotoSource::Size decoded;  // the decoder's smallest n/8 that covers it
+};
+
+class PhotoNeededTest : public PhotoSourceTest, public ::testing::WithParamInterface<NeededCase> {};
+
+TEST_P(PhotoNeededTest, AJpegIsDecodedNoLargerThanTheTakerNeeds) {
+    const NeededCase& c = GetParam();
+    auto camera = std::make_shared<HeadlessPhotoSource>(PhotoSource::Kind::Camera);
+    PhotoRecorder recorder(*camera);
+    const auto file = photos() / "camera.jpg";
+    writeFile(file, halvesJpeg(c.sideways));
+    std::vector<PhotoSource::Size> asked;
+    camera->launch({}, [&asked, &c](int width, int height) {
+        asked.push_back({width, height});
+        return c.needed;
+    });
+    camera->choose(file);
+    loop().frame();
+
+    ASSERT_EQ(recorder.types, (std::vector<std::string>{PhotoSource::SELECT}));
+    const PhotoSource::Size upright = c.sideways ? PhotoSource::Size{600, 800}
+                                                 : PhotoSource::Size{800, 600};
+    EXPECT_EQ(asked, (std::vector<PhotoSource::Size>{upright}));
+    EXPECT_EQ(recorder.last.width, upright.width);
+    EXPECT_EQ(recorder.last.height, upright.height);
+    const auto& pixels = *recorder.last.pixels;
+    EXPECT_EQ((PhotoSource::Size{pixels.width(), pixels.height()}), c.decoded);
+    // Turned as well as reduced: red on top of a sideways photo, on the left of an upright one.
+    const std::uint32_t first = c.sideways ? pixels.getPixel(pixels.width() / 2, 2)
+                                           : pixels.getPixel(2, pixels.height() / 2);
+    const std::uint32_t last = c.sideways
+                                   ? pixels.getPixel(pixels.width() / 2, pixels.height() - 3)
+                                   : pixels.getPixel(pixels.width() - 3, pixels.height() / 2);
+    EXPECT_GT((first >> 16) & 0xFF, 200u);
+    EXPECT_GT(last & 0xFF, 200u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, PhotoNeededTest,
+    ::testing::Values(NeededCase{"upright_eighth", false, {100, 75}, {100, 75}},
+                      NeededCase{"upright_just_over_an_eighth", false, {101, 75}, {200, 150}},
+                      NeededCase{"upright_shorter_side", false, {333, 250}, {400, 300}},
+                      NeededCase{"sideways_swaps_the_sides", true, {250, 333}, {300, 400}},
+                      NeededCase{"sideways_eighth", true, {75, 100}, {75, 100}},
+                      NeededCase{"larger_than_the_photo", false, {1600, 1200}, {800, 600}}),
+    testsupport::CaseName{});
 
 struct BadFileCase {
     const char* name;
@@ -120,6 +189,7 @@ TEST_P(PhotoFailureTest, AFileThatIsNoPictureIsReportedAsAFailure) {
 
     browser->launch({FileFilter::images()});
     browser->choose(file);
+    loop().frame();
 
     EXPECT_EQ(recorder.types, (std::vector<std::string>{PhotoSource::FAILURE})) << GetParam().name;
     EXPECT_FALSE(recorder.last.message.empty());
@@ -199,6 +269,7 @@ TEST_F(PhotoSourceTest, DesktopChooserPicksCancelsAndIsHeardOnlyOnce) {
     EXPECT_EQ(asked.filters, (std::vector<FileFilter>{FileFilter::images()}));
     pending(folder / "a.jpg");
     pending(std::nullopt);  // a second answer is ignored
+    loop().frame();
     EXPECT_EQ(recorder.types, (std::vector<std::string>{PhotoSource::SELECT}));
 
     browser->launch();
@@ -209,6 +280,7 @@ TEST_F(PhotoSourceTest, DesktopChooserPicksCancelsAndIsHeardOnlyOnce) {
     browser->launch();
     browser.reset();
     pending(folder / "a.jpg");  // the source is gone: nothing happens
+    loop().frame();
 }
 
 TEST_F(PhotoSourceTest, DesktopWithAGivenFileOrNothingToPick) {
@@ -228,6 +300,7 @@ TEST_F(PhotoSourceTest, DesktopWithAGivenFileOrNothingToPick) {
     given->launch();
     empty->launch();
     EXPECT_EQ(unconfigured->launch(), PhotoSource::LaunchResult::Unsupported);
+    loop().frame();
     loop().frame();
     ::testing::internal::GetCapturedStderr();
 

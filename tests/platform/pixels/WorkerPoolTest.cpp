@@ -25,6 +25,15 @@ TEST(WorkerPoolTest, WaitIdleHoldsUntilTheRunningAndQueuedJobsAreDone) {
     EXPECT_EQ(done.load(), 2);
 }
 
+TEST(WorkerPoolTest, ThePicturePoolTakesEveryCoreButTheUiThreadsUpToItsCap) {
+    EXPECT_EQ(WorkerPool::threadsFor(0), 1u) << "unknown: two cores";
+    EXPECT_EQ(WorkerPool::threadsFor(1), 1u);
+    EXPECT_EQ(WorkerPool::threadsFor(2), 1u);
+    EXPECT_EQ(WorkerPool::threadsFor(4), 3u);
+    EXPECT_EQ(WorkerPool::threadsFor(9), WorkerPool::MAX_PICTURE_THREADS);
+    EXPECT_EQ(WorkerPool::threadsFor(64), WorkerPool::MAX_PICTURE_THREADS);
+}
+
 TEST(WorkerPoolTest, AnIdlePoolAnswersAtOnce) {
     WorkerPool pool(2);
     EXPECT_TRUE(pool.waitIdle(0));
