@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -107,24 +109,45 @@ void NothingDirty(benchmark::State& state) {
     }
 }
 
-double msOf(const std::function<void()>& draw) {
-    auto start = std::chrono::steady_clock::now();
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Wall and CPU time of one draw. On a shared machine the wall time also holds the waits for a
+// core, which the thread's CPU time leaves out.
+struct Spent {
+    double wallMs = 0;
+    double cpuMs = 0;
+    Spent& operator+=(const Spent& other) {
+        wallMs += other.wallMs, cpuMs += other.cpuMs;
+        return *this;
+    }
+};
+
+Spent spentOn(const std::function<void()>& draw) {
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = threadCpuMs();
     draw();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
+    return {
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+        threadCpuMs() - cpuStart};
 }
 
 // Two whole frames timed side by side in one run: what the second costs against the first.
 void compare(benchmark::State& state, ListScene& first, ListScene& second) {
-    double firstMs = 0, secondMs = 0;
+    Spent firstSpent, secondSpent;
     for (auto _ : state) {
-        firstMs += msOf([&] { first.renderer.renderStageAlways(*first.stage, first.frame); });
-        secondMs += msOf([&] { second.renderer.renderStageAlways(*second.stage, second.frame); });
+        firstSpent += spentOn([&] { first.renderer.renderStageAlways(*first.stage, first.frame); });
+        secondSpent +=
+            spentOn([&] { second.renderer.renderStageAlways(*second.stage, second.frame); });
     }
     double frames = static_cast<double>(state.iterations());
-    state.counters["base_ms"] = firstMs / frames;
-    state.counters["measured_ms"] = secondMs / frames;
-    state.counters["ratio"] = secondMs / firstMs;
+    state.counters["base_ms"] = firstSpent.wallMs / frames;
+    state.counters["measured_ms"] = secondSpent.wallMs / frames;
+    state.counters["ratio"] = secondSpent.wallMs / firstSpent.wallMs;
+    state.counters["cpu_ratio"] = secondSpent.cpuMs / firstSpent.cpuMs;
 }
 
 // The 20 tiles faded to half against the same tiles opaque. Target: a ratio of at most 1.5.
@@ -141,7 +164,8 @@ void CulledFrame(benchmark::State& state) {
     compare(state, twenty, twoHundred);
 }
 
-// A spinner turning over an unchanged page: each frame repaints the spinner's own rectangle.
+// A spinner turning over an unchanged page: each frame repaints the spinner's own rectangle, and
+// repainted_px counts what was painted.
 // Target: at least 20 times cheaper than a whole frame.
 void SpinnerFrame(benchmark::State& state) {
     ListScene page;
@@ -153,19 +177,21 @@ void SpinnerFrame(benchmark::State& state) {
     spinner->setY(560);
     page.stage->addChild(spinner);
     page.renderer.renderStage(*page.stage, page.frame);
-    double wholeMs = 0, spinnerMs = 0, pixels = 0;
+    Spent whole, spinning;
+    double pixels = 0;
     for (auto _ : state) {
-        wholeMs += msOf([&] { page.renderer.renderStageAlways(*page.stage, page.frame); });
-        spinnerMs += msOf([&] {
+        whole += spentOn([&] { page.renderer.renderStageAlways(*page.stage, page.frame); });
+        spinning += spentOn([&] {
             spinner->setRotation(spinner->rotation() + 30);
             page.renderer.renderStage(*page.stage, page.frame);
         });
         pixels += static_cast<double>(page.renderer.repaintedPixels());
     }
     double frames = static_cast<double>(state.iterations());
-    state.counters["whole_ms"] = wholeMs / frames;
-    state.counters["spinner_ms"] = spinnerMs / frames;
-    state.counters["cheaper_by"] = wholeMs / spinnerMs;
+    state.counters["whole_ms"] = whole.wallMs / frames;
+    state.counters["spinner_ms"] = spinning.wallMs / frames;
+    state.counters["cheaper_by"] = whole.wallMs / spinning.wallMs;
+    state.counters["cpu_cheaper_by"] = whole.cpuMs / spinning.cpuMs;
     state.counters["repainted_px"] = pixels / frames;
     state.counters["frame_px"] = kWidth * kHeight;
 }

@@ -1,43 +1,41 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <string_view>
-#include <vector>
 
 namespace platform {
 
-enum class JsonType;
+enum class JsonType : std::uint8_t { Null, Bool, Number, String, Array, Object };
 
-// The tree behind JsonValue. Objects keep their members in document order and an index of
-// them sorted by name, so a lookup is a binary search, not a scan.
+// One value of a JsonDocument, 24 bytes. Texts and member names are ranges of the document's
+// text buffer; a container's elements (an object's members) are a run of consecutive nodes.
 struct JsonNode {
     enum class Number : std::uint8_t { Float, Signed, Unsigned };
 
-    JsonType type;
+    // A range of the document's text buffer, or of its nodes for a container's elements.
+    struct Span {
+        std::uint32_t offset;
+        std::uint32_t length;
+    };
+
+    // The member's name, when this is an object member.
+    Span name{};
+    union {
+        std::int64_t integer = 0;
+        std::uint64_t unsignedInteger;
+        double real;
+        bool boolean;
+        Span text;
+        Span children;
+    };
+    JsonType type = JsonType::Null;
     Number number = Number::Float;
-    bool boolean = false;
-    double real = 0;
-    std::int64_t integer = 0;
-    std::uint64_t unsignedInteger = 0;
-    std::string text;
-    // Array elements, or object member values; names holds the members' names alongside.
-    std::vector<JsonNode> items;
-    std::vector<std::string> names;
-    std::vector<std::uint32_t> byName;
+    // An object whose members are found through the document's sorted index, which starts at
+    // `spare`; otherwise `spare` counts the free nodes after a built container's elements.
+    bool indexed = false;
+    std::uint32_t spare = 0;
 
-    explicit JsonNode(JsonType kind);
-
-    const JsonNode* find(std::string_view name) const;
-    // Sets a member, keeping the position of one already there.
-    void setMember(std::string_view name, JsonNode value);
-    bool eraseMember(std::string_view name);
-    // Rebuilds the sorted index after members were appended in bulk.
-    void indexMembers();
-
-private:
-    // The first index of byName whose member name is not less than name.
-    std::size_t lowerBound(std::string_view name) const;
+    JsonNode() = default;
+    explicit JsonNode(JsonType kind) : type(kind) {}
 };
 
 }  // namespace platform

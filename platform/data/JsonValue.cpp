@@ -26,10 +26,6 @@ std::optional<double> numberFromText(std::string_view text) {
     return value;
 }
 
-bool numeric(const JsonNode& node) {
-    return node.type == JsonType::Number;
-}
-
 double realOf(const JsonNode& node) {
     switch (node.number) {
         case JsonNode::Number::Signed:
@@ -41,139 +37,147 @@ double realOf(const JsonNode& node) {
     }
 }
 
-// Member names repeated in a document: the last value wins, in the first one's place.
-void mergeRepeatedNames(JsonNode& node) {
-    bool repeated = false;
-    for (std::size_t i = 1; i < node.byName.size() && !repeated; ++i)
-        repeated = node.names[node.byName[i]] == node.names[node.byName[i - 1]];
-    if (!repeated) return;
-    JsonNode merged(JsonType::Object);
-    for (std::size_t i = 0; i < node.items.size(); ++i)
-        merged.setMember(node.names[i], std::move(node.items[i]));
-    node = std::move(merged);
+JsonNode signedNumber(std::int64_t value) {
+    JsonNode node(JsonType::Number);
+    node.number = JsonNode::Number::Signed;
+    node.integer = value;
+    return node;
 }
 
-// simdjson's document into our own tree, which outlives the parser's buffers. The parser
-// counts a scalar inside the deepest container as one more level; our limit counts containers
-// only, so the depth is checked here as well.
-JsonNode convert(simdjson::dom::element element, int depth, bool& tooDeep) {
-    auto type = element.type();
-    if ((type == simdjson::dom::element_type::ARRAY ||
-         type == simdjson::dom::element_type::OBJECT) &&
-        depth > JsonValue::kMaxDepth) {
-        tooDeep = true;
-        return JsonNode(JsonType::Null);
-    }
-    switch (type) {
-        case simdjson::dom::element_type::ARRAY: {
-            JsonNode node(JsonType::Array);
-            simdjson::dom::array array = element.get_array().value_unsafe();
-            node.items.reserve(array.size());
-            for (simdjson::dom::element item : array)
-                node.items.push_back(convert(item, depth + 1, tooDeep));
-            return node;
-        }
-        case simdjson::dom::element_type::OBJECT: {
-            JsonNode node(JsonType::Object);
-            simdjson::dom::object object = element.get_object().value_unsafe();
-            node.items.reserve(object.size());
-            node.names.reserve(object.size());
-            for (simdjson::dom::key_value_pair member : object) {
-                node.names.emplace_back(member.key);
-                node.items.push_back(convert(member.value, depth + 1, tooDeep));
-            }
-            node.indexMembers();
-            mergeRepeatedNames(node);
-            return node;
-        }
-        case simdjson::dom::element_type::STRING: {
-            JsonNode node(JsonType::String);
-            node.text = std::string(element.get_string().value_unsafe());
-            return node;
-        }
-        case simdjson::dom::element_type::INT64: {
-            JsonNode node(JsonType::Number);
-            node.number = JsonNode::Number::Signed;
-            node.integer = element.get_int64().value_unsafe();
-            return node;
-        }
-        case simdjson::dom::element_type::UINT64: {
-            JsonNode node(JsonType::Number);
-            node.number = JsonNode::Number::Unsigned;
-            node.unsignedInteger = element.get_uint64().value_unsafe();
-            return node;
-        }
-        case simdjson::dom::element_type::DOUBLE: {
-            JsonNode node(JsonType::Number);
-            node.real = element.get_double().value_unsafe();
-            return node;
-        }
-        case simdjson::dom::element_type::BOOL: {
-            JsonNode node(JsonType::Bool);
-            node.boolean = element.get_bool().value_unsafe();
-            return node;
-        }
-        default:
+JsonNode unsignedNumber(std::uint64_t value) {
+    JsonNode node(JsonType::Number);
+    node.number = JsonNode::Number::Unsigned;
+    node.unsignedInteger = value;
+    return node;
+}
+
+JsonNode realNumber(double value) {
+    JsonNode node(JsonType::Number);
+    node.real = value;
+    return node;
+}
+
+JsonNode booleanNode(bool value) {
+    JsonNode node(JsonType::Bool);
+    node.boolean = value;
+    return node;
+}
+
+// simdjson's document into our own, which outlives the parser's buffers: a container's
+// elements take consecutive nodes, filled as each is read. The parser counts a scalar inside the
+// deepest container as one more level; our limit counts containers only, so the depth is
+// checked here as well.
+class Conversion {
+public:
+    explicit Conversion(JsonDocument& document) : document_(document) {}
+    bool tooDeep = false;
+
+    JsonNode convert(simdjson::dom::element element, int depth) {
+        using Type = simdjson::dom::element_type;
+        const Type type = element.type();
+        if ((type == Type::ARRAY || type == Type::OBJECT) && depth > JsonValue::kMaxDepth) {
+            tooDeep = true;
             return JsonNode(JsonType::Null);
-    }
-}
-
-// The slow road, for documents with integers past 64 bits, which simdjson refuses: they read
-// as doubles, as they always have.
-JsonNode fromJson(const Json& json, int depth, bool& tooDeep) {
-    if (json.is_structured() && depth > JsonValue::kMaxDepth) {
-        tooDeep = true;
-        return JsonNode(JsonType::Null);
-    }
-    switch (json.type()) {
-        case Json::value_t::boolean: {
-            JsonNode node(JsonType::Bool);
-            node.boolean = json.get<bool>();
-            return node;
         }
-        case Json::value_t::number_integer: {
-            JsonNode node(JsonType::Number);
-            node.number = JsonNode::Number::Signed;
-            node.integer = json.get<std::int64_t>();
-            return node;
-        }
-        case Json::value_t::number_unsigned: {
-            JsonNode node(JsonType::Number);
-            node.number = JsonNode::Number::Unsigned;
-            node.unsignedInteger = json.get<std::uint64_t>();
-            return node;
-        }
-        case Json::value_t::number_float: {
-            JsonNode node(JsonType::Number);
-            node.real = json.get<double>();
-            return node;
-        }
-        case Json::value_t::string: {
-            JsonNode node(JsonType::String);
-            node.text = json.get_ref<const std::string&>();
-            return node;
-        }
-        case Json::value_t::array: {
-            JsonNode node(JsonType::Array);
-            for (const Json& item : json)
-                node.items.push_back(fromJson(item, depth + 1, tooDeep));
-            return node;
-        }
-        case Json::value_t::object: {
-            JsonNode node(JsonType::Object);
-            for (auto it = json.begin(); it != json.end(); ++it) {
-                node.names.push_back(it.key());
-                node.items.push_back(fromJson(it.value(), depth + 1, tooDeep));
+        switch (type) {
+            case Type::ARRAY: {
+                simdjson::dom::array array = element.get_array().value_unsafe();
+                JsonNode node(JsonType::Array);
+                node.children = reserve(array.size());
+                std::uint32_t at = node.children.offset;
+                for (simdjson::dom::element item : array)
+                    document_.nodes[at++] = convert(item, depth + 1);
+                return node;
             }
-            node.indexMembers();
-            return node;
+            case Type::OBJECT: {
+                simdjson::dom::object object = element.get_object().value_unsafe();
+                JsonNode node(JsonType::Object);
+                node.children = reserve(object.size());
+                std::uint32_t at = node.children.offset;
+                for (simdjson::dom::key_value_pair member : object) {
+                    JsonNode value = convert(member.value, depth + 1);
+                    value.name = document_.addText(member.key);
+                    document_.nodes[at++] = value;
+                }
+                document_.finishObject(node);
+                return node;
+            }
+            case Type::STRING: {
+                JsonNode node(JsonType::String);
+                node.text = document_.addText(element.get_string().value_unsafe());
+                return node;
+            }
+            case Type::INT64:
+                return signedNumber(element.get_int64().value_unsafe());
+            case Type::UINT64:
+                return unsignedNumber(element.get_uint64().value_unsafe());
+            case Type::DOUBLE:
+                return realNumber(element.get_double().value_unsafe());
+            case Type::BOOL:
+                return booleanNode(element.get_bool().value_unsafe());
+            default:
+                return JsonNode(JsonType::Null);
         }
-        default:
-            return JsonNode(JsonType::Null);
     }
-}
 
-Json toJson(const JsonNode& node) {
+    // The slow road, for documents with integers past 64 bits, which simdjson refuses: they
+    // read as doubles, as they always have.
+    JsonNode convert(const Json& json, int depth) {
+        if (json.is_structured() && depth > JsonValue::kMaxDepth) {
+            tooDeep = true;
+            return JsonNode(JsonType::Null);
+        }
+        switch (json.type()) {
+            case Json::value_t::boolean:
+                return booleanNode(json.get<bool>());
+            case Json::value_t::number_integer:
+                return signedNumber(json.get<std::int64_t>());
+            case Json::value_t::number_unsigned:
+                return unsignedNumber(json.get<std::uint64_t>());
+            case Json::value_t::number_float:
+                return realNumber(json.get<double>());
+            case Json::value_t::string: {
+                JsonNode node(JsonType::String);
+                node.text = document_.addText(json.get_ref<const std::string&>());
+                return node;
+            }
+            case Json::value_t::array: {
+                JsonNode node(JsonType::Array);
+                node.children = reserve(json.size());
+                std::uint32_t at = node.children.offset;
+                for (const Json& item : json)
+                    document_.nodes[at++] = convert(item, depth + 1);
+                return node;
+            }
+            case Json::value_t::object: {
+                // nlohmann has already kept the last of repeated names.
+                JsonNode node(JsonType::Object);
+                node.children = reserve(json.size());
+                std::uint32_t at = node.children.offset;
+                for (auto it = json.begin(); it != json.end(); ++it) {
+                    JsonNode value = convert(it.value(), depth + 1);
+                    value.name = document_.addText(it.key());
+                    document_.nodes[at++] = value;
+                }
+                document_.finishObject(node);
+                return node;
+            }
+            default:
+                return JsonNode(JsonType::Null);
+        }
+    }
+
+private:
+    JsonNode::Span reserve(std::size_t count) {
+        const auto first = static_cast<std::uint32_t>(document_.nodes.size());
+        document_.nodes.resize(first + count);
+        return {first, static_cast<std::uint32_t>(count)};
+    }
+
+    JsonDocument& document_;
+};
+
+Json toJson(const JsonDocument& document, const JsonNode& node) {
     switch (node.type) {
         case JsonType::Bool:
             return Json(node.boolean);
@@ -182,22 +186,28 @@ Json toJson(const JsonNode& node) {
             if (node.number == JsonNode::Number::Unsigned) return Json(node.unsignedInteger);
             return Json(node.real);
         case JsonType::String:
-            return Json(node.text);
+            return Json(std::string(document.textOf(node.text)));
         case JsonType::Array: {
             Json array = Json::array();
-            for (const JsonNode& item : node.items)
-                array.push_back(toJson(item));
+            for (std::uint32_t i = 0; i < node.children.length; ++i)
+                array.push_back(toJson(document, document.nodes[node.children.offset + i]));
             return array;
         }
         case JsonType::Object: {
             Json object = Json::object();
-            for (std::size_t i = 0; i < node.items.size(); ++i)
-                object[node.names[i]] = toJson(node.items[i]);
+            for (std::uint32_t i = 0; i < node.children.length; ++i) {
+                const JsonNode& member = document.nodes[node.children.offset + i];
+                object[std::string(document.nameOf(member))] = toJson(document, member);
+            }
             return object;
         }
         default:
             return Json();
     }
+}
+
+Json toJson(const std::shared_ptr<const JsonDocument>& document, std::uint32_t at) {
+    return document ? toJson(*document, document->nodes[at]) : Json();
 }
 
 // Answers come in on the UI thread one at a time; each thread keeps its parser's buffers.
@@ -208,44 +218,36 @@ simdjson::dom::parser& threadParser() {
 
 }  // namespace
 
-JsonValue::JsonValue() : node_(&nullNode()) {}
+JsonValue::JsonValue() = default;
 
-JsonValue::JsonValue(std::shared_ptr<const JsonNode> root, const JsonNode* node)
-    : root_(std::move(root)), node_(node) {}
-
-JsonValue JsonValue::adopt(JsonNode&& value) {
-    auto root = std::make_shared<const JsonNode>(std::move(value));
-    const JsonNode* node = root.get();
-    return JsonValue(std::move(root), node);
+JsonValue JsonValue::adopt(JsonNode value) {
+    auto document = std::make_shared<JsonDocument>();
+    document->nodes.push_back(value);
+    return JsonValue(std::move(document), 0);
 }
 
-JsonValue::JsonValue(bool value) {
-    JsonNode node(JsonType::Bool);
-    node.boolean = value;
-    *this = adopt(std::move(node));
+const JsonNode& JsonValue::node() const {
+    return document_ ? document_->nodes[at_] : nullNode();
 }
 
-JsonValue::JsonValue(double value) {
-    JsonNode node(JsonType::Number);
-    node.real = value;
-    *this = adopt(std::move(node));
-}
+JsonValue::JsonValue(bool value) : JsonValue(adopt(booleanNode(value))) {}
+
+JsonValue::JsonValue(double value) : JsonValue(adopt(realNumber(value))) {}
 
 JsonValue::JsonValue(const char* value) : JsonValue() {
     if (value) *this = JsonValue(std::string_view(value));
 }
 
 JsonValue::JsonValue(std::string_view value) {
+    auto document = std::make_shared<JsonDocument>();
     JsonNode node(JsonType::String);
-    node.text = std::string(value);
-    *this = adopt(std::move(node));
+    node.text = document->addText(value);
+    document->nodes.push_back(node);
+    document_ = std::move(document);
 }
 
 JsonValue JsonValue::fromInteger(std::int64_t value) {
-    JsonNode node(JsonType::Number);
-    node.number = JsonNode::Number::Signed;
-    node.integer = value;
-    return adopt(std::move(node));
+    return adopt(signedNumber(value));
 }
 
 JsonValue JsonValue::object() {
@@ -275,19 +277,28 @@ std::optional<JsonValue> JsonValue::parse(std::string_view text, std::string* er
     }
     simdjson::dom::element root;
     simdjson::error_code code = parser.parse(text.data(), text.size()).get(root);
-    bool tooDeep = code == simdjson::DEPTH_ERROR;
-    JsonNode tree(JsonType::Null);
-    if (code == simdjson::SUCCESS) tree = convert(root, 1, tooDeep);
+    auto document = std::make_shared<JsonDocument>();
+    Conversion conversion(*document);
+    conversion.tooDeep = code == simdjson::DEPTH_ERROR;
+    if (code == simdjson::SUCCESS) {
+        // Texts and names together are never longer than the document; about one node comes
+        // with every 12 bytes of a typical answer.
+        document->text.reserve(text.size());
+        document->nodes.reserve(text.size() / 12 + 1);
+        document->nodes.resize(1);
+        document->nodes[0] = conversion.convert(root, 1);
+    }
     if (code == simdjson::NUMBER_ERROR || code == simdjson::NUMBER_OUT_OF_RANGE) {
         // The parser stopped at the number, before it saw the whole depth: nlohmann builds
         // the tree without recursing and the conversion checks the depth.
         Json parsed = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
         if (!parsed.is_discarded()) {
             code = simdjson::SUCCESS;
-            tree = fromJson(parsed, 1, tooDeep);
+            document->nodes.resize(1);
+            document->nodes[0] = conversion.convert(parsed, 1);
         }
     }
-    if (tooDeep) {
+    if (conversion.tooDeep) {
         if (error) *error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
         return std::nullopt;
     }
@@ -295,90 +306,103 @@ std::optional<JsonValue> JsonValue::parse(std::string_view text, std::string* er
         if (error) *error = std::string("not a JSON document: ") + simdjson::error_message(code);
         return std::nullopt;
     }
-    return adopt(std::move(tree));
+    return JsonValue(std::move(document), 0);
 }
 
 JsonType JsonValue::type() const {
-    return node_->type;
+    return node().type;
 }
 
 JsonValue JsonValue::at(std::string_view key) const {
-    if (node_->type != JsonType::Object) return {};
-    const JsonNode* member = node_->find(key);
-    return member ? JsonValue(root_, member) : JsonValue();
+    if (node().type != JsonType::Object) return {};
+    auto member = document_->find(at_, key);
+    return member ? JsonValue(document_, *member) : JsonValue();
 }
 
 JsonValue JsonValue::at(std::size_t index) const {
-    if (node_->type != JsonType::Array || index >= node_->items.size()) return {};
-    return JsonValue(root_, &node_->items[index]);
+    const JsonNode& array = node();
+    if (array.type != JsonType::Array || index >= array.children.length) return {};
+    return JsonValue(document_, array.children.offset + static_cast<std::uint32_t>(index));
 }
 
 bool JsonValue::has(std::string_view key) const {
-    return node_->type == JsonType::Object && node_->find(key);
+    return node().type == JsonType::Object && document_->find(at_, key);
 }
 
 std::size_t JsonValue::size() const {
-    return node_->type == JsonType::Array || node_->type == JsonType::Object ? node_->items.size()
-                                                                             : 0;
+    const JsonNode& own = node();
+    return own.type == JsonType::Array || own.type == JsonType::Object ? own.children.length : 0;
 }
 
 std::vector<std::string> JsonValue::keys() const {
-    if (node_->type != JsonType::Object) return {};
-    return node_->names;
+    std::vector<std::string> names;
+    const JsonNode& own = node();
+    if (own.type != JsonType::Object) return names;
+    names.reserve(own.children.length);
+    for (std::uint32_t i = 0; i < own.children.length; ++i)
+        names.emplace_back(document_->nameOf(document_->nodes[own.children.offset + i]));
+    return names;
 }
 
 std::vector<JsonValue> JsonValue::elements() const {
     std::vector<JsonValue> values;
-    if (node_->type != JsonType::Array && node_->type != JsonType::Object) return values;
+    const JsonNode& own = node();
+    if (own.type != JsonType::Array && own.type != JsonType::Object) return values;
     // Views into the shared document: the elements themselves are not copied.
-    values.reserve(node_->items.size());
-    for (const JsonNode& element : node_->items)
-        values.push_back(JsonValue(root_, &element));
+    values.reserve(own.children.length);
+    for (std::uint32_t i = 0; i < own.children.length; ++i)
+        values.push_back(JsonValue(document_, own.children.offset + i));
     return values;
 }
 
 std::vector<std::pair<std::string, JsonValue>> JsonValue::members() const {
     std::vector<std::pair<std::string, JsonValue>> result;
-    if (node_->type != JsonType::Object) return result;
-    result.reserve(node_->items.size());
-    for (std::size_t i = 0; i < node_->items.size(); ++i)
-        result.emplace_back(node_->names[i], JsonValue(root_, &node_->items[i]));
+    const JsonNode& own = node();
+    if (own.type != JsonType::Object) return result;
+    result.reserve(own.children.length);
+    for (std::uint32_t i = 0; i < own.children.length; ++i) {
+        const std::uint32_t at = own.children.offset + i;
+        result.emplace_back(document_->nameOf(document_->nodes[at]), JsonValue(document_, at));
+    }
     return result;
 }
 
 std::string JsonValue::asString(std::string_view fallback) const {
-    if (node_->type == JsonType::String) return node_->text;
-    if (numeric(*node_)) {
-        if (node_->number == JsonNode::Number::Signed) return std::to_string(node_->integer);
-        if (node_->number == JsonNode::Number::Unsigned)
-            return std::to_string(node_->unsignedInteger);
+    const JsonNode& own = node();
+    if (own.type == JsonType::String) return std::string(document_->textOf(own.text));
+    if (own.type == JsonType::Number) {
+        if (own.number == JsonNode::Number::Signed) return std::to_string(own.integer);
+        if (own.number == JsonNode::Number::Unsigned) return std::to_string(own.unsignedInteger);
         // The shortest text that reads back as the same double, as dump writes it.
-        return Json(node_->real).dump();
+        return Json(own.real).dump();
     }
     return std::string(fallback);
 }
 
 double JsonValue::asNumber(double fallback) const {
-    if (numeric(*node_)) return realOf(*node_);
-    if (node_->type == JsonType::String) {
-        if (auto value = numberFromText(node_->text)) return *value;
+    const JsonNode& own = node();
+    if (own.type == JsonType::Number) return realOf(own);
+    if (own.type == JsonType::String) {
+        if (auto value = numberFromText(document_->textOf(own.text))) return *value;
     }
     return fallback;
 }
 
 std::int64_t JsonValue::asInt(std::int64_t fallback) const {
-    if (numeric(*node_) && node_->number == JsonNode::Number::Signed) return node_->integer;
-    if (numeric(*node_) && node_->number == JsonNode::Number::Unsigned)
-        return node_->unsignedInteger > static_cast<std::uint64_t>(INT64_MAX)
+    const JsonNode& own = node();
+    const bool numeric = own.type == JsonType::Number;
+    if (numeric && own.number == JsonNode::Number::Signed) return own.integer;
+    if (numeric && own.number == JsonNode::Number::Unsigned)
+        return own.unsignedInteger > static_cast<std::uint64_t>(INT64_MAX)
                    ? fallback
-                   : static_cast<std::int64_t>(node_->unsignedInteger);
-    if (node_->type == JsonType::String) {
-        const std::string& text = node_->text;
+                   : static_cast<std::int64_t>(own.unsignedInteger);
+    if (own.type == JsonType::String) {
+        const std::string_view text = document_->textOf(own.text);
         std::int64_t value = 0;
         auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (!text.empty() && error == std::errc() && end == text.data() + text.size()) return value;
     }
-    if (!numeric(*node_) && node_->type != JsonType::String) return fallback;
+    if (!numeric && own.type != JsonType::String) return fallback;
     const double number = asNumber(NAN);
     // 2^63 is the first double past the range; the cast below is defined only inside it.
     if (!std::isfinite(number) || number >= 9223372036854775808.0 ||
@@ -388,40 +412,77 @@ std::int64_t JsonValue::asInt(std::int64_t fallback) const {
 }
 
 bool JsonValue::asBool(bool fallback) const {
-    return node_->type == JsonType::Bool ? node_->boolean : fallback;
+    const JsonNode& own = node();
+    return own.type == JsonType::Bool ? own.boolean : fallback;
 }
 
-JsonNode& JsonValue::mutableNode() {
+JsonDocument& JsonValue::mutableDocument() {
     // Shared with another copy, or a view into a larger document: take a private copy first.
-    if (!root_ || root_.use_count() != 1 || root_.get() != node_) *this = adopt(JsonNode(*node_));
-    return const_cast<JsonNode&>(*node_);
+    if (!document_ || document_.use_count() != 1 || at_ != 0) {
+        auto own = std::make_shared<JsonDocument>();
+        own->nodes.resize(1);
+        if (document_) own->nodes[0] = own->copyIn(*document_, at_);
+        document_ = std::move(own);
+        at_ = 0;
+    }
+    return const_cast<JsonDocument&>(*document_);
 }
+
+namespace {
+
+// Turns the document into an empty container of `type` unless its root is one already.
+void becomeContainer(JsonDocument& document, JsonType type) {
+    if (document.nodes[0].type == type) return;
+    document.nodes.assign(1, JsonNode(type));
+    document.text.clear();
+    document.index.clear();
+}
+
+// The value's node, its texts and elements copied into `document`.
+JsonNode copyOf(JsonDocument& document, const std::shared_ptr<const JsonDocument>& source,
+                std::uint32_t at) {
+    return source ? document.copyIn(*source, at) : JsonNode(JsonType::Null);
+}
+
+}  // namespace
 
 JsonValue& JsonValue::set(std::string_view key, JsonValue value) {
-    JsonNode& node = mutableNode();
-    if (node.type != JsonType::Object) node = JsonNode(JsonType::Object);
-    node.setMember(key, *value.node_);
+    JsonDocument& document = mutableDocument();
+    becomeContainer(document, JsonType::Object);
+    JsonNode member = copyOf(document, value.document_, value.at_);
+    if (auto at = document.find(0, key)) {
+        member.name = document.nodes[*at].name;
+        document.nodes[*at] = member;
+    } else {
+        member.name = document.addText(key);
+        const std::uint32_t slot = document.grow(0);
+        document.nodes[slot] = member;
+    }
     return *this;
 }
 
 JsonValue& JsonValue::push(JsonValue value) {
-    JsonNode& node = mutableNode();
-    if (node.type != JsonType::Array) node = JsonNode(JsonType::Array);
-    node.items.push_back(*value.node_);
+    JsonDocument& document = mutableDocument();
+    becomeContainer(document, JsonType::Array);
+    JsonNode element = copyOf(document, value.document_, value.at_);
+    const std::uint32_t slot = document.grow(0);
+    document.nodes[slot] = element;
     return *this;
 }
 
 bool JsonValue::erase(std::string_view key) {
     if (!has(key)) return false;
-    return mutableNode().eraseMember(key);
+    JsonDocument& document = mutableDocument();
+    document.remove(0, *document.find(0, key));
+    return true;
 }
 
 std::string JsonValue::dump(int indent) const {
-    return toJson(*node_).dump(indent, ' ', false, Json::error_handler_t::replace);
+    return toJson(document_, at_).dump(indent, ' ', false, Json::error_handler_t::replace);
 }
 
 bool JsonValue::operator==(const JsonValue& other) const {
-    return toJson(*node_) == toJson(*other.node_);
+    return toJson(document_, at_) == toJson(other.document_, other.at_);
 }
 
 }  // namespace platform

@@ -10,11 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/data/JsonNode.h"
+#include "platform/data/JsonDocument.h"
 
 namespace platform {
-
-enum class JsonType { Null, Bool, Number, String, Array, Object };
 
 // One JSON value of a server answer or of something we build. Member order is kept as written.
 // Copies are cheap: they share the parsed document until one of them is changed (then that one
@@ -93,14 +91,17 @@ public:
     bool operator==(const JsonValue& other) const;
 
 private:
-    JsonValue(std::shared_ptr<const JsonNode> root, const JsonNode* node);
+    JsonValue(std::shared_ptr<const JsonDocument> document, std::uint32_t at)
+        : document_(std::move(document)), at_(at) {}
     static JsonValue fromInteger(std::int64_t value);
-    static JsonValue adopt(JsonNode&& value);
-    JsonNode& mutableNode();
+    static JsonValue adopt(JsonNode value);
+    const JsonNode& node() const;
+    // This value's own document, with this value at its root: copied out first when shared.
+    JsonDocument& mutableDocument();
 
-    // The document that keeps `node_` alive; null only for the shared null value.
-    std::shared_ptr<const JsonNode> root_;
-    const JsonNode* node_;
+    // Null only for the shared null value.
+    std::shared_ptr<const JsonDocument> document_;
+    std::uint32_t at_ = 0;
 };
 
 }  // namespace platform

@@ -73,4 +73,13 @@ bool OverlayStack::offerKey(const KeyEvent& event) const {
     return false;
 }
 
+bool OverlayStack::paintAreas(std::vector<Rect>& areas) const {
+    for (const Entry& entry : entries_) {
+        if (!entry.overlay.paint) continue;
+        if (!entry.overlay.area) return false;
+        areas.push_back(entry.overlay.area());
+    }
+    return true;
+}
+
 }  // namespace platform

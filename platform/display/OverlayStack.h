@@ -44,6 +44,8 @@ public:
     void takeDamage(std::vector<Rect>& areas, bool& whole);
 
     void paint(cairo_t* cairo) const;
+    // Adds where each overlay paints, in stage coordinates; false when one does not say.
+    bool paintAreas(std::vector<Rect>& areas) const;
     // True when an overlay took the event. Runs over a snapshot: a hook may add or remove
     // overlays.
     bool offerPointer(const PointerEvent& event) const;

@@ -55,7 +55,9 @@ std::shared_ptr<PixelData> PixelData::create(int width, int height, Transparency
         }
     }
     std::shared_ptr<PixelData> pixels(new PixelData(surface, transparency));
-    if (!pixels->isEmpty()) pixels->fillRect(pixels->rect(), fillArgb);
+    // A new surface is already transparent black.
+    const bool clear = premultiply(pixels->transparent() ? fillArgb : fillArgb | 0xFF000000u) == 0;
+    if (!pixels->isEmpty() && !clear) pixels->fillRect(pixels->rect(), fillArgb);
     return pixels;
 }
 
@@ -197,10 +199,12 @@ void PixelData::fillRect(const PixelRect& area, std::uint32_t argb) {
     std::uint32_t value = premultiply(argb);
     detach();
     if (isEmpty()) return;
-    for (int y = target.y; y < target.bottom(); ++y) {
-        std::uint32_t* row = rowOf(*this, y);
-        std::fill(row + target.x, row + target.right(), value);
-    }
+    // One row filled, the others copied from it: the copy runs many times faster.
+    const std::uint32_t* first = rowOf(*this, target.y) + target.x;
+    std::fill(rowOf(*this, target.y) + target.x, rowOf(*this, target.y) + target.right(), value);
+    const auto bytes = static_cast<std::size_t>(target.width) * sizeof(std::uint32_t);
+    for (int y = target.y + 1; y < target.bottom(); ++y)
+        std::memcpy(rowOf(*this, y) + target.x, first, bytes);
     markDirty();
 }
 

@@ -39,6 +39,12 @@ public:
     cairo_surface_t* tinted = nullptr;
     TintKey tintKey;
 
+    // Where the frame that last drew this bitmap placed it, and whether it had moved since the
+    // frame before: a moving bitmap is drawn at whole pixels (see TreePainter::MotionSnap).
+    std::uint64_t placedFrame = 0;
+    Matrix placedMatrix;
+    bool moving = false;
+
     void dropSubtree();
     void dropTinted();
 };

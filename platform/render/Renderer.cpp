@@ -1,10 +1,12 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "platform/display/Stage.h"
 #include "platform/render/FrameSurface.h"
+#include "platform/render/SafeCuts.h"
 #include "platform/render/TreePainter.h"
 
 namespace platform {
@@ -14,25 +16,37 @@ namespace {
 // Antialiased edges reach into the pixel beside a shape's bounds.
 constexpr double kEdgeReach = 1;
 
-// The damaged stage areas in whole frame pixels, merged into disjoint rectangles.
-std::vector<PixelRect> framePixels(const std::vector<Rect>& areas, double pixelScale, int width,
-                                   int height) {
+// The region's rectangles; the region is destroyed.
+std::vector<PixelRect> regionAreas(cairo_region_t* region);
+
+// The damaged stage areas and device areas in whole frame pixels, merged into disjoint
+// rectangles.
+std::vector<PixelRect> framePixels(const std::vector<Rect>& areas, double pixelScale,
+                                   const std::vector<Rect>& deviceAreas, int width, int height) {
     cairo_region_t* region = cairo_region_create();
-    for (const Rect& area : areas) {
-        if (area.isEmpty()) continue;
-        double left = std::floor(area.x * pixelScale - kEdgeReach);
-        double top = std::floor(area.y * pixelScale - kEdgeReach);
-        double right = std::ceil(area.right() * pixelScale + kEdgeReach);
-        double bottom = std::ceil(area.bottom() * pixelScale + kEdgeReach);
+    auto add = [&](const Rect& area, double scale) {
+        if (area.isEmpty()) return;
+        double left = std::floor(area.x * scale - kEdgeReach);
+        double top = std::floor(area.y * scale - kEdgeReach);
+        double right = std::ceil(area.right() * scale + kEdgeReach);
+        double bottom = std::ceil(area.bottom() * scale + kEdgeReach);
         left = std::max(left, 0.0), top = std::max(top, 0.0);
         right = std::min(right, static_cast<double>(width));
         bottom = std::min(bottom, static_cast<double>(height));
-        if (!(right > left && bottom > top)) continue;
+        if (!(right > left && bottom > top)) return;
         cairo_rectangle_int_t pixels{static_cast<int>(left), static_cast<int>(top),
                                      static_cast<int>(right - left),
                                      static_cast<int>(bottom - top)};
         cairo_region_union_rectangle(region, &pixels);
-    }
+    };
+    for (const Rect& area : areas)
+        add(area, pixelScale);
+    for (const Rect& area : deviceAreas)
+        add(area, 1);
+    return regionAreas(region);
+}
+
+std::vector<PixelRect> regionAreas(cairo_region_t* region) {
     std::vector<PixelRect> result;
     int count = cairo_region_num_rectangles(region);
     result.reserve(static_cast<std::size_t>(count));
@@ -45,12 +59,21 @@ std::vector<PixelRect> framePixels(const std::vector<Rect>& areas, double pixelS
     return result;
 }
 
+std::vector<PixelRect> mergedAreas(const std::vector<PixelRect>& areas) {
+    cairo_region_t* region = cairo_region_create();
+    for (const PixelRect& area : areas) {
+        cairo_rectangle_int_t pixels{area.x, area.y, area.width, area.height};
+        cairo_region_union_rectangle(region, &pixels);
+    }
+    return regionAreas(region);
+}
+
 }  // namespace
 
 bool Renderer::renderStage(Stage& stage, FrameSurface& frame, double pixelScale) {
     bool frameChanged = frame.serial() != frameSerial_ || pixelScale != frameScale_ ||
                         backgroundArgb_ != frameBackground_;
-    if (!stage.needsRender() && !frameChanged) return false;
+    if (!stage.needsRender() && !frameChanged && snapped_.empty()) return false;
     paint(stage, frame, pixelScale, false);
     return true;
 }
@@ -67,34 +90,39 @@ void Renderer::paint(Stage& stage, FrameSurface& frame, double pixelScale, bool 
     frameSerial_ = frame.serial();
     frameScale_ = pixelScale;
     frameBackground_ = backgroundArgb_;
-    if (whole)
-        repainted_ = {{0, 0, frame.width(), frame.height()}};
-    else
-        repainted_ = framePixels(damage.areas, pixelScale, frame.width(), frame.height());
+    std::vector<PixelRect> areas;
+    if (!whole)
+        areas = framePixels(damage.areas, pixelScale, snapped_, frame.width(), frame.height());
+    // Frames are counted for every renderer together: a bitmap keeps the frame it was last
+    // placed in, whichever renderer drew it.
+    static std::atomic<std::uint64_t> frames{0};
+    TreePainter::MotionSnap motion{++frames, {}};
 
     if (whole) {
-        paintArea(stage, frame.surface(), nullptr, pixelScale);
+        paintArea(stage, frame.surface(), nullptr, pixelScale, motion);
+        repainted_ = {{0, 0, frame.width(), frame.height()}};
     } else {
-        // Each damaged area is drawn in the frame across its whole width. Where an antialiased
-        // outline is cut by the edge of the area drawn, cairo samples every pixel of the rows
-        // the cut ends in differently, so a cut may only fall where the whole frame has one: at
-        // its left and right edges. A cut at the top or bottom runs along a pixel row and
-        // changes nothing. The rest of the rows comes out as it was.
-        for (const PixelRect& area : repainted_) {
-            const PixelRect rows{0, area.y, frame.width(), area.height};
-            paintArea(stage, frame.surface(), &rows, pixelScale);
-        }
+        // Each damaged area is drawn grown sideways where its sides would cut an antialiased
+        // outline (see SafeCuts), so the frame comes out as a whole repaint would draw it. A
+        // cut at the top or bottom runs along a pixel row and changes nothing. Each pixel is
+        // painted once, and what is painted is what is reported.
+        for (PixelRect& area : areas)
+            area = safelyCutArea(stage, area, pixelScale, frame.width());
+        repainted_ = mergedAreas(areas);
+        for (const PixelRect& area : repainted_)
+            paintArea(stage, frame.surface(), &area, pixelScale, motion);
     }
+    snapped_ = std::move(motion.snapped);
     cairo_surface_flush(frame.surface());
     stage.frameRendered();
     ++framesDrawn_;
 }
 
-void Renderer::paintArea(Stage& stage, cairo_surface_t* target, const PixelRect* rows,
-                         double pixelScale) {
+void Renderer::paintArea(Stage& stage, cairo_surface_t* target, const PixelRect* area,
+                         double pixelScale, TreePainter::MotionSnap& motion) {
     cairo_t* cairo = cairo_create(target);
-    if (rows != nullptr) {
-        cairo_rectangle(cairo, rows->x, rows->y, rows->width, rows->height);
+    if (area != nullptr) {
+        cairo_rectangle(cairo, area->x, area->y, area->width, area->height);
         cairo_clip(cairo);
     }
     cairo_set_operator(cairo, CAIRO_OPERATOR_SOURCE);
@@ -103,7 +131,10 @@ void Renderer::paintArea(Stage& stage, cairo_surface_t* target, const PixelRect*
                           ((backgroundArgb_ >> 24) & 0xFF) / 255.0);
     cairo_paint(cairo);
     cairo_set_operator(cairo, CAIRO_OPERATOR_OVER);
-    renderObject(cairo, stage, Matrix::scaling(pixelScale, pixelScale));
+    cairo_save(cairo);
+    TreePainter(cairo, Smoothing::Off, &motion)
+        .paintContents(stage, Matrix::scaling(pixelScale, pixelScale), ColorTransform{});
+    cairo_restore(cairo);
     cairo_scale(cairo, pixelScale, pixelScale);
     stage.overlays().paint(cairo);
     cairo_destroy(cairo);

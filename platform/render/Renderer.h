@@ -10,6 +10,7 @@
 #include "platform/pixels/ColorTransform.h"
 #include "platform/pixels/PixelData.h"
 #include "platform/pixels/PixelRect.h"
+#include "platform/render/TreePainter.h"
 
 namespace platform {
 
@@ -24,7 +25,8 @@ class Renderer {
 public:
     Renderer() = default;
 
-    // Draws the stage and its overlays when anything changed, then clears the dirty marks.
+    // Draws the stage and its overlays when anything changed, or when pictures drawn at whole
+    // pixels while they moved have come to rest, then clears the dirty marks.
     // Answers whether a frame was drawn. Only the damaged areas are repainted, unless the
     // frame, its scale or the background changed since the last frame.
     // pixelScale: frame pixels per stage unit.
@@ -52,9 +54,10 @@ public:
 
 private:
     void paint(Stage& stage, FrameSurface& frame, double pixelScale, bool whole);
-    // The background, the tree and the overlays into the frame's target, within rows when
-    // given (whole-width rows: see paint), else everywhere.
-    void paintArea(Stage& stage, cairo_surface_t* target, const PixelRect* rows, double pixelScale);
+    // The background, the tree and the overlays into the frame's target, within the area when
+    // given (see paint), else everywhere.
+    void paintArea(Stage& stage, cairo_surface_t* target, const PixelRect* area, double pixelScale,
+                   TreePainter::MotionSnap& motion);
 
     std::uint64_t framesDrawn_ = 0;
     std::uint32_t backgroundArgb_ = 0xFFFFFFFF;
@@ -63,6 +66,9 @@ private:
     double frameScale_ = 0;
     std::uint32_t frameBackground_ = 0;
     std::vector<PixelRect> repainted_;
+    // Device areas the last frame drew bitmaps in off their place, as they moved: painted again
+    // at the next frame, so that a picture at rest is never left snapped.
+    std::vector<Rect> snapped_;
 };
 
 }  // namespace platform

@@ -66,8 +66,8 @@ ColorTransform ownColor(const DisplayObject& node) {
 
 }  // namespace
 
-TreePainter::TreePainter(cairo_t* cairo, Smoothing forcedSmoothing)
-    : cairo_(cairo), forcedSmoothing_(forcedSmoothing) {}
+TreePainter::TreePainter(cairo_t* cairo, Smoothing forcedSmoothing, MotionSnap* motion)
+    : cairo_(cairo), forcedSmoothing_(forcedSmoothing), motion_(motion) {}
 
 void TreePainter::paintNode(const DisplayObject& node, const Matrix& parentMatrix,
                             const ColorTransform& parentColor) {
@@ -148,10 +148,32 @@ void TreePainter::paintShape(const Shape& shape, const Matrix& matrix,
     cairo_restore(cairo_);
 }
 
-void TreePainter::paintBitmap(const Bitmap& bitmap, const Matrix& matrix,
+Matrix TreePainter::placeBitmap(const Bitmap& bitmap, const Matrix& matrix) {
+    // Only an unscaled bitmap draws the same at a whole pixel without its filter.
+    if (!motion_ || !(matrix.a == 1 && matrix.d == 1 && matrix.axisAligned())) return matrix;
+    auto& slot = bitmap.renderCache();
+    if (!slot) slot = std::make_shared<RenderCache>();
+    if (slot->placedFrame != motion_->frame) {
+        slot->moving = slot->placedFrame != 0 && !(slot->placedMatrix == matrix);
+        slot->placedMatrix = matrix;
+        slot->placedFrame = motion_->frame;
+    }
+    if (!slot->moving) return matrix;
+    Matrix snapped = matrix;
+    snapped.tx = std::round(matrix.tx);
+    snapped.ty = std::round(matrix.ty);
+    if (snapped == matrix) return matrix;
+    const Rect own{0, 0, static_cast<double>(bitmap.pixelData()->width()),
+                   static_cast<double>(bitmap.pixelData()->height())};
+    motion_->snapped.push_back(matrix.applyToRect(own).united(snapped.applyToRect(own)));
+    return snapped;
+}
+
+void TreePainter::paintBitmap(const Bitmap& bitmap, const Matrix& placement,
                               const ColorTransform& color) {
     const auto& pixels = bitmap.pixelData();
     if (!pixels || pixels->isEmpty()) return;
+    const Matrix matrix = placeBitmap(bitmap, placement);
     cairo_surface_t* source = pixels->readSurface();
     double paintAlpha = 1;
     if (color::alphaOnly(color)) {
@@ -177,13 +199,17 @@ void TreePainter::paintBitmap(const Bitmap& bitmap, const Matrix& matrix,
     }
     if (paintAlpha <= 0) return;
     bool smooth = forcedSmoothing_ == Smoothing::On || bitmap.smoothing() == Smoothing::On;
+    // At whole pixels and unscaled, every pixel is a copy: no filter, nothing to pad.
+    const bool copied = matrix.a == 1 && matrix.d == 1 && matrix.axisAligned() &&
+                        matrix.tx == std::round(matrix.tx) && matrix.ty == std::round(matrix.ty);
     cairo_save(cairo_);
     setMatrix(cairo_, matrix);
     cairo_set_source_surface(cairo_, source, 0, 0);
     cairo_pattern_t* pattern = cairo_get_source(cairo_);
-    cairo_pattern_set_filter(pattern, smooth ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
+    cairo_pattern_set_filter(pattern,
+                             smooth && !copied ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
     // Pad: a scaled picture keeps a hard edge instead of fading into transparency.
-    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_pattern_set_extend(pattern, copied ? CAIRO_EXTEND_NONE : CAIRO_EXTEND_PAD);
     cairo_rectangle(cairo_, 0, 0, pixels->width(), pixels->height());
     cairo_clip(cairo_);
     if (paintAlpha < 1)
@@ -208,6 +234,10 @@ void TreePainter::paintText(const DisplayObject& node, const Matrix& matrix,
     }
     if (color.isIdentity()) {
         text::paintTextField(cairo_, *field);
+    } else if (color::alphaOnly(color) &&
+               text::paintTextFieldFaded(cairo_, *field,
+                                         std::clamp(color.alphaMultiplier, 0.0, 1.0))) {
+        // Faded in each run's colour: no group for one field.
     } else if (color::alphaOnly(color)) {
         cairo_push_group(cairo_);
         text::paintTextField(cairo_, *field);

@@ -2,6 +2,9 @@
 
 #include <cairo.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Geometry.h"
 #include "platform/pixels/ColorTransform.h"
@@ -17,8 +20,18 @@ class TextField;
 // space to device pixels; colour transforms are the concatenation down to the object.
 class TreePainter {
 public:
+    // A frame's bitmaps that moved since the frame that last drew them are drawn at whole
+    // pixels, without filtering, while they move; the areas so drawn are painted again in place
+    // once they rest.
+    struct MotionSnap {
+        // Counts frames across renderers: a bitmap's placement is compared once per frame.
+        std::uint64_t frame = 0;
+        // Device areas drawn off their place.
+        std::vector<Rect> snapped;
+    };
+
     // Smoothing On smooths every bitmap; Off leaves each its own setting.
-    TreePainter(cairo_t* cairo, Smoothing forcedSmoothing);
+    TreePainter(cairo_t* cairo, Smoothing forcedSmoothing, MotionSnap* motion = nullptr);
 
     // Draws a node placed by its own properties inside a parent drawn through parentMatrix.
     void paintNode(const DisplayObject& node, const Matrix& parentMatrix,
@@ -41,6 +54,8 @@ private:
     void paintShape(const Shape& shape, const Matrix& matrix, const ColorTransform& color);
     void paintBitmap(const Bitmap& bitmap, const Matrix& matrix, const ColorTransform& color);
     void paintText(const DisplayObject& field, const Matrix& matrix, const ColorTransform& color);
+    // The matrix a bitmap is drawn through this frame: snapped to whole pixels while it moves.
+    Matrix placeBitmap(const Bitmap& bitmap, const Matrix& matrix);
 
     // Mask areas: counted, added as one path (one area), or filled opaque (several areas).
     int countMaskAreas(const DisplayObject& mask) const;
@@ -49,6 +64,7 @@ private:
 
     cairo_t* cairo_;
     Smoothing forcedSmoothing_;
+    MotionSnap* motion_;
 };
 
 }  // namespace platform

@@ -108,18 +108,121 @@ void paintLetters(cairo_t* cr, const TextField& field) {
     pango_layout_iter_free(iter);
 }
 
+// Whether every run is text of one foreground colour at the baseline, nothing drawn beside the
+// glyphs (lines, backgrounds, shapes, raised runs) and no glyph drawn as a box.
+bool plainRuns(PangoLayout* layout) {
+    bool plain = true;
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    do {
+        PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter);
+        if (run == nullptr) continue;
+        if (run->y_offset != 0 || !PANGO_IS_CAIRO_FONT(run->item->analysis.font)) plain = false;
+        bool coloured = false;
+        for (const GSList* node = run->item->analysis.extra_attrs; node != nullptr && plain;
+             node = node->next) {
+            const auto* attribute = static_cast<const PangoAttribute*>(node->data);
+            switch (attribute->klass->type) {
+                case PANGO_ATTR_FOREGROUND:
+                    coloured = true;
+                    break;
+                case PANGO_ATTR_UNDERLINE:
+                case PANGO_ATTR_OVERLINE:
+                case PANGO_ATTR_STRIKETHROUGH:
+                    // Lines set to none: every format names its underline.
+                    plain = reinterpret_cast<const PangoAttrInt*>(attribute)->value == 0;
+                    break;
+                case PANGO_ATTR_FOREGROUND_ALPHA:
+                case PANGO_ATTR_LETTER_SPACING:
+                case PANGO_ATTR_FALLBACK:
+                case PANGO_ATTR_FONT_FEATURES:
+                case PANGO_ATTR_LINE_HEIGHT:
+                case PANGO_ATTR_ABSOLUTE_LINE_HEIGHT:
+                case PANGO_ATTR_INSERT_HYPHENS:
+                    break;
+                default:
+                    plain = false;
+            }
+        }
+        plain = plain && coloured;
+        const PangoGlyphString* glyphs = run->glyphs;
+        for (int i = 0; i < glyphs->num_glyphs && plain; ++i) {
+            const PangoGlyph glyph = glyphs->glyphs[i].glyph;
+            if ((glyph & PANGO_GLYPH_UNKNOWN_FLAG) && glyph != (0x20 | PANGO_GLYPH_UNKNOWN_FLAG))
+                plain = false;
+        }
+    } while (plain && pango_layout_iter_next_run(iter));
+    pango_layout_iter_free(iter);
+    return plain;
+}
+
+// The glyphs of every run in their run's colour with its alpha times `alpha`, placed as pango
+// places them when it shows the layout at the current point.
+void paintRunsFaded(cairo_t* cr, PangoLayout* layout, double alpha) {
+    double originX = 0, originY = 0;
+    cairo_get_current_point(cr, &originX, &originY);
+    std::vector<cairo_glyph_t> placed;
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    do {
+        PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter);
+        if (run == nullptr) continue;
+        PangoRectangle logical;
+        pango_layout_iter_get_run_extents(iter, nullptr, &logical);
+        const double baseX = originX + static_cast<double>(logical.x) / PANGO_SCALE;
+        const double baseY =
+            originY + static_cast<double>(pango_layout_iter_get_baseline(iter)) / PANGO_SCALE;
+        const PangoGlyphString* glyphs = run->glyphs;
+        placed.clear();
+        int position = 0;
+        for (int i = 0; i < glyphs->num_glyphs; ++i) {
+            const PangoGlyphInfo& glyph = glyphs->glyphs[i];
+            if (glyph.glyph != PANGO_GLYPH_EMPTY && !(glyph.glyph & PANGO_GLYPH_UNKNOWN_FLAG)) {
+                const double y =
+                    glyph.geometry.y_offset == 0
+                        ? baseY
+                        : baseY + static_cast<double>(glyph.geometry.y_offset) / PANGO_SCALE;
+                placed.push_back(
+                    {glyph.glyph,
+                     baseX + static_cast<double>(position + glyph.geometry.x_offset) / PANGO_SCALE,
+                     y});
+            }
+            position += glyph.geometry.width;
+        }
+        if (placed.empty()) continue;
+        const RunLook look = runLook(run->item);
+        cairo_set_source_rgba(cr, look.red, look.green, look.blue, look.alpha * alpha);
+        cairo_set_scaled_font(
+            cr, pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(run->item->analysis.font)));
+        cairo_show_glyphs(cr, placed.data(), static_cast<int>(placed.size()));
+    } while (pango_layout_iter_next_run(iter));
+    pango_layout_iter_free(iter);
+}
+
+// A fixed-size box clips its text; the current point at the layout's origin.
+void startLayout(cairo_t* cr, const TextField& field) {
+    if (field.autoSize() == AutoSize::None) {
+        const Rect box = field.contentBounds();
+        cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+        cairo_clip(cr);
+    }
+    const Point origin = field.layoutOrigin();
+    cairo_move_to(cr, origin.x, origin.y);
+}
+
 }  // namespace
+
+bool paintTextFieldFaded(cairo_t* cr, const TextField& field, double alpha) {
+    if (!field.letterLooks().empty() || !plainRuns(field.layout().pangoLayout())) return false;
+    cairo_save(cr);
+    startLayout(cr, field);
+    paintRunsFaded(cr, field.layout().pangoLayout(), alpha);
+    cairo_restore(cr);
+    return true;
+}
 
 void paintTextField(cairo_t* cr, const TextField& field) {
     cairo_save(cr);
     if (field.letterLooks().empty()) {
-        if (field.autoSize() == AutoSize::None) {
-            const Rect box = field.contentBounds();
-            cairo_rectangle(cr, box.x, box.y, box.width, box.height);
-            cairo_clip(cr);
-        }
-        const Point origin = field.layoutOrigin();
-        cairo_move_to(cr, origin.x, origin.y);
+        startLayout(cr, field);
         pango_cairo_show_layout(cr, field.layout().pangoLayout());
     } else {
         paintLetters(cr, field);

@@ -250,3 +250,46 @@ TEST(JsonValueRead, EveryMemberOfAWideObjectIsFoundAfterChangesToo) {
     EXPECT_EQ(value.keys().back(), "a");
     EXPECT_EQ(value.size(), 41u);
 }
+
+TEST(JsonValueParse, AWideObjectWithRepeatedNamesKeepsTheLastValueInTheFirstPlace) {
+    std::string text = "{";
+    for (int i = 0; i < 40; ++i)
+        text += (i ? ",\"k" : "\"k") + std::to_string(i % 30) + "\":" + std::to_string(i);
+    JsonValue value = parsed(text + "}");
+    EXPECT_EQ(value.size(), 30u);
+    EXPECT_EQ(value.keys().front(), "k0");
+    EXPECT_EQ(value.at("k0").asInt(), 30);
+    EXPECT_EQ(value.at("k9").asInt(), 39);
+    EXPECT_EQ(value.at("k10").asInt(), 10);
+    EXPECT_EQ(value.at("k29").asInt(), 29);
+    EXPECT_EQ(value.elements()[5].asInt(), 35);
+}
+
+TEST(JsonValueBuild, ContainersGrownOneByOneBetweenOtherChangesKeepEveryElement) {
+    JsonValue page = JsonValue::object();
+    JsonValue list = JsonValue::array();
+    std::string expected = "[";
+    for (int i = 0; i < 100; ++i) {
+        JsonValue record = JsonValue::object();
+        record.set("id", i).set("tags", JsonValue::array().push("t" + std::to_string(i)));
+        list.push(record);
+        page.set("count", i);
+        page.set("last", record);
+        expected += (i ? "," : "") + std::string(R"({"id":)") + std::to_string(i) +
+                    R"(,"tags":["t)" + std::to_string(i) + "\"]}";
+    }
+    expected += "]";
+    EXPECT_EQ(list.dump(), expected);
+    EXPECT_EQ(page.dump(), R"({"count":99,"last":{"id":99,"tags":["t99"]}})");
+
+    // A change to an element of a parsed document leaves its neighbours in place.
+    JsonValue parsedList = parsed(expected);
+    JsonValue middle = parsedList.at(std::size_t(50));
+    EXPECT_TRUE(middle.erase("id"));
+    middle.set("more", JsonValue::array().push(1).push(2));
+    EXPECT_EQ(middle.dump(), R"({"tags":["t50"],"more":[1,2]})");
+    EXPECT_EQ(parsedList.dump(), expected);
+    parsedList.push(middle);
+    EXPECT_EQ(parsedList.at(std::size_t(100)).dump(), middle.dump());
+    EXPECT_EQ(parsedList.at(std::size_t(99)).at("id").asInt(), 99);
+}

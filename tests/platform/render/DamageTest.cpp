@@ -93,6 +93,18 @@ INSTANTIATE_TEST_SUITE_P(
                        mask->setX(5);
                    },
                    {kAreaOfB}},
+        // The right side of a's area would cut the circle's antialiased outline: the area
+        // takes in the circle, and the frame still equals a whole repaint.
+        DamageCase{"beside_an_outline",
+                   [](Scene& s) {
+                       auto circle = std::make_shared<Shape>();
+                       circle->beginFill(0x00FF00);
+                       circle->drawCircle(40, 20, 15);
+                       s.page->addChild(circle);
+                       s.renderer.renderStage(*s.stage, s.frame);
+                       s.a->setAlpha(0.5);
+                   },
+                   {{9, 9, 47, 22}}},
         DamageCase{"moved_off_screen", [](Scene& s) { s.a->setX(-500); }, {kAreaOfA}},
         DamageCase{"page_moved", [](Scene& s) { s.page->setY(10); }, {{9, 9, 122, 132}}},
         DamageCase{"child_of_a_moved_page_moved_again",
@@ -222,6 +234,96 @@ TEST(Damage, FramesDrawnWithDamageEqualTheWholeFramePixelForPixel) {
         EXPECT_LT(renderer.repaintedPixels(), static_cast<std::uint64_t>(width * height))
             << step.name;
     }
+}
+
+TEST(Damage, ASideThatWouldCutAnOutlineIsMovedPastItAndTheFrameEqualsAWholeRepaint) {
+    auto stage = std::make_shared<Stage>(200, 120);
+    auto backdrop = box(0xEEEEEE, 0, 0, 200, 120);
+    auto ring = std::make_shared<Shape>();
+    ring->lineStyle(3, 0x336699);
+    ring->drawCircle(100, 60, 40);
+    auto slope = std::make_shared<Shape>();
+    slope->beginFill(0xCC3300);
+    slope->moveTo(150, 20), slope->lineTo(190, 30), slope->lineTo(160, 100);
+    auto mark = box(0x000000, 0, 0, 10, 10);
+    mark->setX(95.5), mark->setY(55.25);
+    for (const auto& child :
+         std::vector<std::shared_ptr<DisplayObject>>{backdrop, ring, slope, mark})
+        stage->addChild(child);
+    FrameSurface frame{200, 120}, whole{200, 120};
+    Renderer renderer;
+    renderer.renderStage(*stage, frame);
+
+    // The mark inside the ring: its area's sides cut the ring, and moved out to the ring's
+    // bounds they cut nothing else.
+    mark->setAlpha(0.5);
+    ASSERT_TRUE(renderer.renderStage(*stage, frame));
+    EXPECT_EQ(renderer.repaintedAreas(), (std::vector<PixelRect>{{57, 54, 86, 13}}));
+    drawWhole(*stage, whole, 1);
+    EXPECT_EQ(differingPixels(frame, whole), 0);
+
+    // Moved onto the slope's edge: where it was takes in the ring again, where it is takes in
+    // the slope, which is clear of the ring.
+    mark->setX(155);
+    ASSERT_TRUE(renderer.renderStage(*stage, frame));
+    EXPECT_EQ(renderer.repaintedAreas(),
+              (std::vector<PixelRect>{{57, 54, 86, 13}, {149, 54, 42, 13}}));
+    drawWhole(*stage, whole, 1);
+    EXPECT_EQ(differingPixels(frame, whole), 0);
+}
+
+// Stripes a pixel wide: filtering at a fractional offset changes every pixel.
+std::shared_ptr<Bitmap> stripes() {
+    auto pixels = PixelData::create(20, 20, Transparency::Opaque, 0xFF000000);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            pixels->setPixel(x, y, (x + y) % 2 ? 0xFFFFFFFF : 0xFF2040C0);
+    pixels->markDirty();
+    return std::make_shared<Bitmap>(pixels, Smoothing::On);
+}
+
+// The frame the stage would show with the picture at x, y.
+void drawnAt(Stage& stage, DisplayObject& picture, double x, double y, FrameSurface& into) {
+    const double restX = picture.x(), restY = picture.y();
+    picture.setX(x), picture.setY(y);
+    drawWhole(stage, into, 1);
+    picture.setX(restX), picture.setY(restY);
+}
+
+TEST(MotionSnap, AMovingPictureIsDrawnAtWholePixelsAndInPlaceOnceItRests) {
+    auto stage = std::make_shared<Stage>(120, 60);
+    auto picture = stripes();
+    picture->setX(10.25), picture->setY(5.5);
+    stage->addChild(picture);
+    FrameSurface frame{120, 60}, expected{120, 60};
+    Renderer renderer;
+
+    // Drawn for the first time: it has not moved, so it is drawn in place.
+    ASSERT_TRUE(renderer.renderStage(*stage, frame));
+    drawWhole(*stage, expected, 1);
+    EXPECT_EQ(differingPixels(frame, expected), 0) << "first frame";
+
+    // Moving: at the nearest whole pixels.
+    picture->setX(30.4), picture->setY(7.75);
+    ASSERT_TRUE(renderer.renderStage(*stage, frame));
+    drawnAt(*stage, *picture, 30, 8, expected);
+    EXPECT_EQ(differingPixels(frame, expected), 0) << "moving";
+    drawWhole(*stage, expected, 1);
+    EXPECT_GT(differingPixels(frame, expected), 0) << "moving, in place";
+
+    // At rest: one more frame with nothing changed draws it in place, then frames stop.
+    ASSERT_TRUE(renderer.renderStage(*stage, frame));
+    EXPECT_EQ(differingPixels(frame, expected), 0) << "at rest";
+    EXPECT_FALSE(renderer.renderStage(*stage, frame));
+
+    // A scaled picture is filtered wherever it is: drawn in place while it moves too.
+    picture->setScaleX(1.5);
+    ASSERT_TRUE(renderer.renderStage(*stage, frame));
+    picture->setX(50.3);
+    ASSERT_TRUE(renderer.renderStage(*stage, frame));
+    drawWhole(*stage, expected, 1);
+    EXPECT_EQ(differingPixels(frame, expected), 0) << "scaled, moving";
+    EXPECT_FALSE(renderer.renderStage(*stage, frame));
 }
 
 // Where an outline crosses the frame's edge cairo cuts it there, which moves antialiased edges
