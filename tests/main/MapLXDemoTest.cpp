@@ -223,7 +223,9 @@ TEST_F(MapLXDemoTest, ShowingCentresOnTheLatestFixElseTheSavedOne) {
 }
 
 TEST_F(MapLXDemoTest, AFailedGalleryRequestIsDroppedAndALaterMoveAsksAgain) {
-    inject(R"({"route":"map/galleries/galleries-src","kind":"drop","count":1})");
+    // Dropped after the headers: libcurl sends a GET dropped before any answer again on its own
+    // when the connection was reused, and whether the tabs' connection is free by then is timing.
+    inject(R"({"route":"map/galleries/galleries-src","kind":"drop-after-headers","count":1})");
     open();
     fix();
     ASSERT_TRUE(runUntil([&] { return !page->images().empty() && !page->galleriesLoading(); }));
