@@ -141,7 +141,7 @@ std::string DemoPhotos::fileName(int artwork) {
 
 std::shared_ptr<platform::PixelData> DemoPhotos::photoOf(const Artwork& work,
                                                          const Catalogue& catalogue) {
-    auto subject = PictureMaker::draw(PictureIndex::artworkSpec(work, catalogue));
+    auto subject = PictureMaker::draw(PictureIndex::comparedArtworkSpec(work, catalogue));
     return photograph(*subject, static_cast<std::uint32_t>(work.id), true);
 }
 
@@ -153,7 +153,6 @@ std::shared_ptr<platform::PixelData> DemoPhotos::photoOfNoArtwork() {
     street.height = 600;
     street.style = PictureStyle::Street;
     street.seed = 12345;
-    street.label = false;
     return photograph(*PictureMaker::draw(street), 7, false);
 }
 

@@ -47,7 +47,7 @@ Answer featured(DemoServices& services, RequestContext&) {
             Json{{"data", Json{{"id", show.id},
                                {"title", show.title},
                                {"image", services.writer.picture(RecordWriter::pictureName(
-                                             "ex", show.id, "-wide.jpg"))}}}});
+                                             "ex", show.id, "-tall.jpg"))}}}});
     }
     return Answer::json(Json{{"data", nullptr}});
 }

@@ -21,8 +21,7 @@ const std::vector<std::pair<int, std::uint64_t>>& ImageMatcher::references() {
         std::atomic<std::size_t> next{0};
         auto drawSome = [&] {
             for (std::size_t i = next++; i < works.size(); i = next++) {
-                // At the size it is served in: type laid out smaller could wrap differently.
-                PictureSpec picture = PictureIndex::artworkSpec(works[i], catalogue_);
+                PictureSpec picture = PictureIndex::comparedArtworkSpec(works[i], catalogue_);
                 if (auto pixels = PictureMaker::draw(picture))
                     hashes[i] = PerceptualHash::compute(*pixels);
             }

@@ -19,8 +19,12 @@ public:
     std::optional<PictureSpec> find(const std::string& name) const;
     // The size a screen asks for replaces the usual one; each side within 16..2048.
     static void resize(PictureSpec& picture, std::optional<int> width, std::optional<int> height);
-    // The usual picture of an artwork, which the image search compares photos with.
-    static PictureSpec artworkSpec(const Artwork& work, const Catalogue& catalogue);
+    // The usual picture of an artwork.
+    static PictureSpec artworkSpec(const Artwork& work);
+    // The work as a visitor photographs it whole, its museum label in the corner, which the image
+    // search compares photos with: works of one manner share their large masses, and the label
+    // tells them apart. Smaller than served: 120 of them are drawn at the first search.
+    static PictureSpec comparedArtworkSpec(const Artwork& work, const Catalogue& catalogue);
 
 private:
     const Catalogue& catalogue_;

@@ -10,8 +10,8 @@
 namespace demo {
 
 // Draws the demo pictures with cairo and pango: artworks in their artists' manners, rooms,
-// fronts, people and streets, each with a small museum label that says what it shows. Any
-// number of threads may draw at once.
+// fronts, people and streets. Served pictures carry no caption: screens crop them to cover their
+// frames and print their own. Any number of threads may draw at once.
 class PictureMaker {
 public:
     static std::shared_ptr<platform::PixelData> draw(const PictureSpec& picture);

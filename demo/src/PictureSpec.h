@@ -9,7 +9,7 @@ namespace demo {
 enum class PictureFormat { Jpeg, Png };
 
 enum class PictureStyle {
-    Field,         // a calm coloured field with the label
+    Field,         // a calm coloured field
     Artwork,       // a work in its artist's manner
     Installation,  // a gallery wall and floor with works hung on it
     Room,          // a gallery's white room, empty
@@ -30,15 +30,17 @@ struct ArtSubject {
 
 // What one served picture shows and how big it is.
 struct PictureSpec {
-    std::string title;
-    std::string caption;  // a smaller line under the title; may be empty
+    std::string title;    // what it shows; facades, logos and initials print it
+    std::string caption;  // the museum label's second line
     int width = 640;
     int height = 400;
     PictureFormat format = PictureFormat::Jpeg;
     PictureStyle style = PictureStyle::Field;
     std::uint32_t seed = 0;  // picks the colours and shapes
-    bool label = true;       // the museum label with the title
-    int people = 0;          // visitors standing in a room
+    // The museum label with the title and caption: only on a work as a visitor photographs it
+    // whole. Screens crop pictures to cover their frames, where a label would be cut.
+    bool label = false;
+    int people = 0;  // visitors standing in a room
     // The work itself, the works hung in an installation, or the artist of a portrait.
     std::vector<ArtSubject> works;
 };

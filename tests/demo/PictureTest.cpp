@@ -1,8 +1,11 @@
 #include <set>
 #include <span>
 
+#include "demo/src/PictureIndex.h"
+#include "demo/src/PictureMaker.h"
 #include "platform/pixels/JpegDecoder.h"
 #include "tests/demo/DemoTest.h"
+#include "tests/support/ImageCompare.h"
 
 namespace demo::testing {
 namespace {
@@ -40,23 +43,23 @@ TEST_F(PictureTest, EachPictureComesInTheSizeAndFormatItsScreenUses) {
         Size size;
     };
     const std::vector<Case> cases{
-        {"/img/ex101.jpg", "image/jpeg", {640, 400}},
-        {"/img/ex101-wide.jpg", "image/jpeg", {1280, 400}},
-        {"/img/ev701.jpg", "image/jpeg", {640, 400}},
-        {"/img/g3.jpg", "image/jpeg", {640, 400}},
+        {"/img/ex101.jpg", "image/jpeg", {720, 450}},
+        {"/img/ex101-tall.jpg", "image/jpeg", {560, 700}},
+        {"/img/ev701.jpg", "image/jpeg", {720, 450}},
+        {"/img/g3.jpg", "image/jpeg", {720, 450}},
         {"/img/g3-logo.png", "image/png", {400, 200}},
-        {"/img/a501.jpg", "image/jpeg", {600, 600}},
+        {"/img/a501.jpg", "image/jpeg", {840, 840}},
         {"/img/a501-full.jpg", "image/jpeg", {2048, 1536}},
-        {"/img/ar201.jpg", "image/jpeg", {480, 640}},
-        {"/img/t1.jpg", "image/jpeg", {640, 400}},
+        {"/img/ar201.jpg", "image/jpeg", {660, 880}},
+        {"/img/t1.jpg", "image/jpeg", {720, 450}},
         {"/img/u42.jpg", "image/jpeg", {256, 256}},
-        {"/img/q31.jpg", "image/jpeg", {300, 300}},
+        {"/img/q31.jpg", "image/jpeg", {640, 640}},
         {"/img/c901.jpg", "image/jpeg", {320, 240}},
-        {"/img/curator.jpg", "image/jpeg", {480, 640}},
+        {"/img/curator.jpg", "image/jpeg", {660, 880}},
         {"/img/a501.jpg?w=120&h=80", "image/jpeg", {120, 80}},
         {"/img/a501.jpg?w=1&h=99999", "image/jpeg", {16, 2048}},
-        {"/img/ex101.png", "image/png", {640, 400}},
-        {"/quiz-images/q32.jpg", "image/jpeg", {300, 300}},
+        {"/img/ex101.png", "image/png", {720, 450}},
+        {"/quiz-images/q32.jpg", "image/jpeg", {640, 640}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.target);
@@ -70,9 +73,29 @@ TEST_F(PictureTest, EachPictureComesInTheSizeAndFormatItsScreenUses) {
     }
 }
 
+// Screens crop pictures to cover their frames and print their own captions over them, so a
+// title printed into a picture would be cut or hidden: only a sign, a logo or initials show it.
+TEST_F(PictureTest, NoPictureOfAScenePrintsItsTitle) {
+    PictureIndex index(*server().services().catalogue, server().services().users);
+    for (const char* name : {"a501.jpg", "ex101.jpg", "ex101-tall.jpg", "ev701.jpg", "g2.jpg",
+                             "ar201.jpg", "t1.jpg", "q31.jpg", "c901.jpg", "curator.jpg"}) {
+        SCOPED_TRACE(name);
+        auto picture = index.find(name);
+        ASSERT_TRUE(picture);
+        auto drawn = PictureMaker::draw(*picture);
+        picture->title = "A title of another length altogether";
+        auto retitled = PictureMaker::draw(*picture);
+        ASSERT_TRUE(drawn && retitled);
+        EXPECT_EQ(testsupport::compareSurfaces(drawn->readSurface(), retitled->readSurface(), 0)
+                      .pixelsOverTolerance,
+                  0);
+    }
+}
+
 TEST_F(PictureTest, NamesThatShowNothingAreNotFound) {
-    for (const char* name : {"missing.jpg", "ex999.jpg", "ex701.jpg", "g4-logo.png",
-                             "a501-huge.jpg", "nothing.gif", "u77.jpg", "a99999999999.jpg"}) {
+    for (const char* name :
+         {"missing.jpg", "ex999.jpg", "ex701.jpg", "g4-logo.png", "a501-huge.jpg", "ex101-wide.jpg",
+          "nothing.gif", "u77.jpg", "a99999999999.jpg"}) {
         auto result = get(std::string("/img/") + name);
         ASSERT_TRUE(result);
         EXPECT_EQ(result->status, 404) << name;
