@@ -34,7 +34,7 @@ void TopLX::onDesignBuilt() {
     setShown(botAvatar_mc, false);
     setShown(block_mc, false);
     setShown(listBg_mc, false);
-    setShown(shade_mc, false);
+    if (shade_mc) shade_mc->setTouchable(false);
     showListButtons(true, false);
     homeOn_ = home_btn && home_btn->visible();
     avatarOn_ = avatar_mc && avatar_mc->visible();
@@ -217,7 +217,11 @@ void TopLX::noBackground(bool on) {
     if (bg_mc) bg_mc->setVisible(!on);
     // Over a picture the title and buttons are drawn in white on the shade, which keeps them
     // readable on a white picture as on a dark one.
-    setShown(shade_mc, on);
+    // The shade reaches below the bar: it never takes the page's touches.
+    if (shade_mc) {
+        shade_mc->setVisible(on);
+        shade_mc->setTouchable(false);
+    }
     for (const auto& part : {back_btn, question_btn, std::shared_ptr<DisplayObject>(title_mc)}) {
         if (!part) continue;
         part->setColorTransform(on ? platform::tint(0xFFFFFF, 1) : platform::ColorTransform());

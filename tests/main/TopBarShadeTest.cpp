@@ -9,6 +9,7 @@
 
 #include "main/lx/TopLX.h"
 #include "platform/design/DesignChild.h"
+#include "platform/display/InputEvents.h"
 #include "platform/display/Shape.h"
 #include "tests/main/ShellFixture.h"
 #include "tests/support/CaseName.h"
@@ -140,6 +141,11 @@ TEST_F(TopBarShadeLooks, TheShadeShowsOnlyWhileTheBarHasNoBackground) {
     controller().goEventInfo(std::string(shelltest::kServer) + "/events/1/");
     settle();
     EXPECT_TRUE(bar.shadeShown()) << "an event";
+    // The shade reaches below the bar; a press there is the page's.
+    int barPresses = 0;
+    bar.addEventListener(platform::PointerEvent::DOWN, [&](platform::Event&) { ++barPresses; });
+    host.click(320, 140);
+    EXPECT_EQ(barPresses, 0);
     controller().goGalleries();
     settle();
     EXPECT_FALSE(bar.shadeShown()) << "a plain page";
