@@ -23,6 +23,9 @@ constexpr double HINT_OUT_AFTER = 6;
 // Design units: the top bar's height plus a margin.
 constexpr double CLOSE_TOP = 43 + 10;
 constexpr double EDGE_MARGIN = 10;
+// Opaque: the artwork page's title and buttons would read through a see-through backdrop, and
+// the close button and the hint would seem to lie on them.
+constexpr double BACKDROP_ALPHA = 1;
 
 platform::TweenOptions linearAfter(double delay) {
     platform::TweenOptions options;
@@ -99,7 +102,8 @@ void ImageViewer::init(double width, double height, double visibleHeight, double
     points_mc->setScaleX(scale);
     points_mc->setScaleY(scale);
 
-    if (backgroundShape()) paintRect(*backgroundShape(), 0x000000, 0.9, width, visibleHeight);
+    if (backgroundShape())
+        paintRect(*backgroundShape(), 0x000000, BACKDROP_ALPHA, width, visibleHeight);
     paintRect(*hit_mc, 0x000000, 0, width, visibleHeight);
     if (!pointsMask_mc) {
         pointsMask_mc = std::make_shared<platform::Shape>();

@@ -16,6 +16,7 @@ void TopLX::onDesignBuilt() {
     home_btn = platform::findChild(*this, "home_btn");
     block_mc = platform::findChild(*this, "block_mc");
     listBg_mc = platform::findChild(*this, "listBg_mc");
+    shade_mc = platform::findChild(*this, "shade_mc");
     menu_mc = platform::child<TopMenuLX>(*this, "menu_mc");
     smenu_mc = platform::child<TopSubMenuLX>(*this, "smenu_mc");
     for (auto* menu :
@@ -33,6 +34,7 @@ void TopLX::onDesignBuilt() {
     setShown(botAvatar_mc, false);
     setShown(block_mc, false);
     setShown(listBg_mc, false);
+    if (shade_mc) shade_mc->setTouchable(false);
     showListButtons(true, false);
     homeOn_ = home_btn && home_btn->visible();
     avatarOn_ = avatar_mc && avatar_mc->visible();
@@ -213,10 +215,16 @@ void TopLX::listButton2(bool plus) {
 void TopLX::noBackground(bool on) {
     noBackground_ = on;
     if (bg_mc) bg_mc->setVisible(!on);
-    // On a dark page the buttons are drawn in white over the picture.
-    for (const auto& button : {back_btn, question_btn}) {
-        if (!button) continue;
-        button->setColorTransform(on ? platform::tint(0xFFFFFF, 1) : platform::ColorTransform());
+    // Over a picture the title and buttons are drawn in white on the shade, which keeps them
+    // readable on a white picture as on a dark one.
+    // The shade reaches below the bar: it never takes the page's touches.
+    if (shade_mc) {
+        shade_mc->setVisible(on);
+        shade_mc->setTouchable(false);
+    }
+    for (const auto& part : {back_btn, question_btn, std::shared_ptr<DisplayObject>(title_mc)}) {
+        if (!part) continue;
+        part->setColorTransform(on ? platform::tint(0xFFFFFF, 1) : platform::ColorTransform());
     }
     if (on) {
         setShown(list_btn, false);

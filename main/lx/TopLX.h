@@ -61,6 +61,7 @@ public:
     // Which menu button shows: "plain", "plus" or "none".
     std::string listButtonLook() const;
     bool backgroundHidden() const { return noBackground_; }
+    bool shadeShown() const { return shade_mc && shade_mc->visible(); }
 
     // The user's avatar tile (the controller hands it to the login state).
     const std::shared_ptr<TinyAvatar>& avatar() const { return avatar_mc; }
@@ -82,6 +83,7 @@ private:
     std::shared_ptr<platform::DisplayObject> home_btn;
     std::shared_ptr<platform::DisplayObject> block_mc;
     std::shared_ptr<platform::DisplayObject> listBg_mc;
+    std::shared_ptr<platform::DisplayObject> shade_mc;
     bool subMode_ = false;
     bool loggedIn_ = false;
     bool homeOn_ = false;

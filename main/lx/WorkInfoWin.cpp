@@ -48,6 +48,8 @@ void WorkInfoWin::onDesignBuilt() {
     info_mc = platform::findChild(*this, "info_mc");
     info_txt = platform::child<platform::TextField>(*this, "info_txt");
     close_btn = platform::findChild(*this, "close_btn");
+    dim_mc = platform::findChild(*this, "dim_mc");
+    if (dim_mc) bgHolder->addChild(dim_mc);
 
     addChildAt(bgHolder, 0);
     addChildAt(winHolder, 1);
@@ -66,6 +68,12 @@ void WorkInfoWin::init(double width, double realHeight, double height, double sc
     dim_->beginFill(0x000000, DIM_ALPHA);
     dim_->drawRect(0, 0, width, realHeight);
     dim_->endFill();
+    if (dim_mc) {
+        dim_mc->setX(0);
+        dim_mc->setY(0);
+        dim_mc->setWidth(width);
+        dim_mc->setHeight(realHeight);
+    }
     winHolder->setScaleX(scale);
     winHolder->setScaleY(scale);
 }

@@ -13,8 +13,9 @@
 // A modal information pop-up: a dim layer over the whole screen and, above it, a window of three
 // pieces (top, stretchable middle, bottom) with a one-line header, an HTML information text and
 // an optional close button. It fades in while the window slides down into place, and reports its
-// closing by a BMEvent "win-close" {target}. A tap on the dim layer closes it; the window's own
-// pieces never do.
+// closing by a BMEvent "win-close" {target}. A design's own shade (`dim_mc`) joins the dim layer,
+// stretched over the whole screen, for a window that wants the screen behind it darker. A tap on
+// the dim layer closes it; the window's own pieces never do.
 //
 // Hosts call, in order: init (again on every resize), header, info, showMe; then hideMe or a tap
 // closes it.
@@ -59,6 +60,7 @@ protected:
     std::shared_ptr<platform::Container> bgHolder;
     std::shared_ptr<platform::Container> winHolder;
     std::shared_ptr<platform::Shape> dim_;
+    std::shared_ptr<platform::DisplayObject> dim_mc;
     int winStartY_ = 0;
     std::shared_ptr<platform::DisplayObject> info_mc;
     std::shared_ptr<platform::DisplayObject> close_btn;

@@ -1,5 +1,6 @@
 #include "main/lx/WorkInfoWin2.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "main/BMEvent.h"
@@ -9,6 +10,11 @@
 
 using platform::DisplayObject;
 
+namespace {
+// The art's margin to the body text above and to the button below, in design units.
+constexpr double ART_GAP = 24;
+}  // namespace
+
 WorkInfoWin2::WorkInfoWin2() {
     dimTap_ = DimTap::Ignored;
 }
@@ -17,8 +23,16 @@ void WorkInfoWin2::onDesignBuilt() {
     WorkInfoWin::onDesignBuilt();
     info2_mc = platform::findChild(*this, "info2_mc");
     btn_btn = platform::child<platform::Button>(*this, "btn_btn");
+    art_mc = platform::findChild(*this, "art_mc");
+    if (art_mc) {
+        art_mc->setTouchable(false);
+        artWidth_ = art_mc->width();
+        artHeight_ = art_mc->height();
+        artCentreX_ = art_mc->x() + artWidth_ / 2;
+    }
     raise(info2_mc);
     raise(info_txt);
+    raise(art_mc);
     raise(btn_btn);
     raise(close_btn);
     if (btn_btn)
@@ -43,6 +57,7 @@ void WorkInfoWin2::setInfo(const std::string& text) {
     info_txt->setHtmlText(text);
     info_txt->setAutoSize(platform::AutoSize::Center);
     cutToLines(*info_txt, MAX_NUM_LINES);
+    placeArt();
 }
 
 void WorkInfoWin2::setInfo2(const std::string& text) {
@@ -56,6 +71,7 @@ void WorkInfoWin2::setInfo2(const std::string& text) {
     if (!rule) return;
     rule->setY(std::trunc(field->y() + field->height() + HLINE_DY));
     if (info_txt) info_txt->setY(std::trunc(info2_mc->y() + info2_mc->height() + HLINE_DY * 1.6));
+    placeArt();
 }
 
 void WorkInfoWin2::init(double width, double realHeight, double height, double scale) {
@@ -63,6 +79,20 @@ void WorkInfoWin2::init(double width, double realHeight, double height, double s
     if (!btn_btn || scale <= 0) return;
     btn_btn->setY(realHeight / scale - 2 * btn_btn->height());
     closeWindow(std::trunc(btn_btn->y() + btn_btn->height()));
+    placeArt();
+}
+
+void WorkInfoWin2::placeArt() {
+    if (!art_mc || !btn_btn || artHeight_ <= 0 || artWidth_ <= 0) return;
+    const double top = (info_txt ? info_txt->y() + info_txt->height() : 0) + ART_GAP;
+    const double room = btn_btn->y() - ART_GAP - top;
+    art_mc->setVisible(room > 0);
+    if (room <= 0) return;
+    const double scale = std::min(1.0, room / artHeight_);
+    art_mc->setScaleX(scale);
+    art_mc->setScaleY(scale);
+    art_mc->setX(std::round(artCentreX_ - artWidth_ * scale / 2));
+    art_mc->setY(std::round(top + (room - artHeight_ * scale) / 2));
 }
 
 void WorkInfoWin2::enableWindowButton(bool enabled) {

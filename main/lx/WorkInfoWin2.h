@@ -9,7 +9,9 @@
 
 // A tall pop-up with a sub-text block above the information text and one action button near the
 // bottom of the screen. The action button closes the pop-up ("win-close") and then reports
-// "misc" {code}. A tap on the dim layer does not close it.
+// "misc" {code}. A tap on the dim layer does not close it. The design's optional art (`art_mc`)
+// fills the room between the body text and the button: centred in it, and made smaller when the
+// texts leave less room than the art's own height.
 class WorkInfoWin2 : public WorkInfoWin {
 public:
     WorkInfoWin2();
@@ -29,13 +31,17 @@ public:
 protected:
     bool liveAfterEntrance() const override { return true; }
     void buttonHandler();
+    void placeArt();
 
     std::shared_ptr<platform::DisplayObject> info2_mc;
     std::shared_ptr<platform::Button> btn_btn;
+    std::shared_ptr<platform::DisplayObject> art_mc;
     int MAX_NUM_LINES2 = 20;
     int HLINE_DY = 20;
 
 private:
     std::string code_;
     TapHandler buttonTap_;
+    // The art's designed size and horizontal centre, at scale 1.
+    double artWidth_ = 0, artHeight_ = 0, artCentreX_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/design/DesignChild.h"
+#include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
 #include "tests/main/ToolkitTestSupport.h"
 
@@ -130,6 +131,21 @@ TEST_F(ImageViewerTest, ThePanIsBoundedByTheScreenEdges) {
     host->drag({320, 480}, {320, -2000}, 300, 10);
     settle(1500);
     EXPECT_NEAR(pictureBox().bottom(), SCREEN_H, 0.5);
+}
+
+// The viewer lies over the artwork page: neither its title nor its buttons may read through.
+TEST_F(ImageViewerTest, TheBackdropHidesThePageBehind) {
+    auto page = std::make_shared<platform::Shape>();
+    page->beginFill(0xFFFFFF);
+    page->drawRect(0, 0, SCREEN_W, SCREEN_H);
+    page->endFill();
+    host->stage().addChildAt(page, 0);
+    open(WIDE);
+    host->render();
+    const platform::Rect box = pictureBox();
+    for (auto [x, y] : {std::pair{20, 20}, std::pair{320, static_cast<int>(box.y) - 20},
+                        std::pair{20, static_cast<int>(box.y + box.height) + 20}})
+        EXPECT_EQ(host->frame().pixel(x, y) & 0xFFFFFF, 0u) << x << "," << y;
 }
 
 TEST_F(ImageViewerTest, TheHintShowsFromOneSecondToSixAndAQuarter) {

@@ -10,9 +10,11 @@
 #include "main/lx/WorkInfoWin2.h"
 #include "main/lx/intro/Step2.h"
 #include "platform/design/DesignChild.h"
+#include "platform/design/DesignLibrary.h"
 #include "platform/display/Shape.h"
 #include "platform/display/TextField.h"
 #include "tests/main/ToolkitWidgetsFixture.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/ImageCompare.h"
 
 using platform::DisplayObject;
@@ -339,5 +341,73 @@ TEST_F(WorkInfoWinTest, DrawsAnOpenPopUpOverThePage) {
     const std::uint32_t dimmed = rgb(5, 5);
     EXPECT_NEAR(static_cast<int>(dimmed & 0xFF), 0xEE * 0.85, 2);
 }
+
+// The tall window's art fills the room between the body and the button, and its own shade
+// joins the dim layer over the whole screen.
+struct ArtCase {
+    const char* name;
+    double screenHeight;
+    int bodyLines;
+    enum { Whole, Smaller, Hidden } art;
+};
+
+const ArtCase kArtCases[] = {
+    {"RoomToSpare", 1136, 1, ArtCase::Whole},
+    {"ShortScreen", 700, 14, ArtCase::Smaller},
+    {"NoRoom", 420, 20, ArtCase::Hidden},
+};
+
+class WorkInfoWinArt : public WorkInfoWinTest, public ::testing::WithParamInterface<ArtCase> {};
+
+TEST_P(WorkInfoWinArt, TheArtSitsCentredBetweenTheBodyAndTheButton) {
+    auto& library = platform::DesignLibrary::instance();
+    if (!library.hasSymbol("workInfoWin2Art")) {
+        auto report = library.loadText(
+            "<design><symbol name='workInfoWin2Art' class='WorkInfoWin2'>"
+            "<shape name='dim_mc'><rect width='10' height='10' fill='#000000' alpha='0.4'/></shape>"
+            "<shape name='top'><rect width='560' height='40' fill='white'/></shape>"
+            "<shape name='middle' y='40'><rect width='560' height='10' fill='white'/></shape>"
+            "<shape name='bottom' y='300'><rect width='560' height='40' fill='white'/></shape>"
+            "<container name='info2_mc'><text name='txt' width='400' multiline='true'/></container>"
+            "<text name='info_txt' y='100' width='400' multiline='true' wordWrap='true'/>"
+            "<shape name='art_mc' x='100'><rect width='200' height='300' fill='#F15B29'/></shape>"
+            "<button name='btn_btn' y='200'><up><shape><rect width='200' height='60' fill='white'/>"
+            "</shape></up></button></symbol></design>",
+            "art", EASELRY_SOURCE_DIR);
+        ASSERT_TRUE(report.ok()) << report.errors[0];
+    }
+    const ArtCase& c = GetParam();
+    auto window = popUp<WorkInfoWin2>("workInfoWin2Art");
+    window->init(640, c.screenHeight, c.screenHeight, 1);
+    window->setInfo(numberedLines(c.bodyLines));
+
+    auto shade = platform::findChild(*window->dimLayer(), "dim_mc");
+    ASSERT_TRUE(shade) << "the shade joins the dim layer";
+    EXPECT_EQ(shade->getBounds(*window->dimLayer()), (platform::Rect{0, 0, 640, c.screenHeight}));
+
+    auto art = part(*window, "art_mc");
+    auto body = text(*window, "info_txt");
+    auto button = part(*window, "btn_btn");
+    if (c.art == ArtCase::Hidden) {
+        EXPECT_FALSE(art->visible());
+        return;
+    }
+    ASSERT_TRUE(art->visible());
+    const double above = art->y() - (body->y() + body->height());
+    const double below = button->y() - (art->y() + art->height());
+    EXPECT_GE(above, 24);
+    EXPECT_GE(below, 24);
+    EXPECT_NEAR(above, below, 1) << "centred in the room";
+    EXPECT_NEAR(art->x() + art->width() / 2, 200, 1) << "on its designed centre";
+    if (c.art == ArtCase::Whole) {
+        EXPECT_DOUBLE_EQ(art->scaleX(), 1);
+    } else {
+        EXPECT_LT(art->scaleX(), 1);
+        EXPECT_DOUBLE_EQ(art->scaleY(), art->scaleX());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, WorkInfoWinArt, ::testing::ValuesIn(kArtCases),
+                         testsupport::CaseName());
 
 }  // namespace

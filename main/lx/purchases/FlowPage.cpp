@@ -12,7 +12,8 @@ namespace purchases {
 
 namespace {
 constexpr double DESIGN_HEIGHT = 1136;
-constexpr double BACK_ALPHA = 0.96;
+// Opaque: the page under the gate would read through its lines.
+constexpr double BACK_ALPHA = 1;
 constexpr double FADE_TIME = 0.08;
 constexpr double FADE_STEP = 0.04;
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/data/XmlDocument.h"
 #include "platform/design/DesignChild.h"
 #include "platform/design/DesignLibrary.h"
+#include "platform/display/Shape.h"
 #include "tests/main/ToolkitWidgetsFixture.h"
 #include "tests/support/ImageCompare.h"
 
@@ -103,6 +104,25 @@ TEST_F(PurchasePagesTest, GotItEndsThePagesOnceHoweverOftenItIsTapped) {
     tap(*got);
     EXPECT_EQ(reportTypes(), std::vector<std::string>{BMEvent::STEPS_COMPLETED});
     EXPECT_FALSE(pages->checkFlow());
+}
+
+// The pages lie over the page that opened them: nothing of it may read through their text.
+TEST_F(PurchasePagesTest, BothPagesHideThePageBehindThem) {
+    auto page = std::make_shared<platform::Shape>();
+    page->beginFill(0x000000);
+    page->drawRect(0, 0, 640, 1136);
+    page->endFill();
+    host->stage().addChild(page);
+    auto pages = flow();
+    pages->build("-", "-", conf->root());
+    for (bool second : {false, true}) {
+        SCOPED_TRACE(second ? "page two" : "page one");
+        pages->showMe(0, second);
+        host->advance(1000);
+        host->render();
+        for (auto [x, y] : {std::pair{20, 20}, std::pair{320, 900}, std::pair{620, 1100}})
+            EXPECT_EQ(host->frame().pixel(x, y) & 0xFFFFFF, 0xFFFFFFu) << x << "," << y;
+    }
 }
 
 TEST_F(PurchasePagesTest, OnAShortScreenTheBlocksMoveUpClearOfTheButton) {
