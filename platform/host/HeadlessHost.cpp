@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cmath>
 #include <map>
-#include <set>
 #include <sstream>
 
 #include "platform/device/Services.h"
@@ -39,9 +38,10 @@ std::vector<HttpTransport::Open> openRequests(HttpClient& http) {
     return wire.unanswered();
 }
 
-// What the servers held when last asked; it stands until the next release.
+// What the servers kept back when last asked, by our local port (true: hanging); it stands
+// until the next release.
 struct HeldMemory {
-    std::set<int> ports;
+    std::map<int, bool> ports;
     std::uint64_t releases = 0;
     bool known = false;
 };
@@ -51,31 +51,51 @@ HeldMemory& heldMemory() {
     return memory;
 }
 
-bool isHeld(const HttpTransport::Open& request, const std::set<int>& ports) {
-    return request.localPort != 0 && ports.count(request.localPort);
-}
+enum class Kept { Unknown, Held, Hanging };
 
-// Every request still out was held at the last asking, and nothing was released since.
-bool knownHeld(const std::vector<HttpTransport::Open>& open) {
+Kept keptBack(const HttpTransport::Open& request) {
     const HeldMemory& memory = heldMemory();
-    if (!memory.known || memory.releases != TestServerControl::releases()) return false;
-    return std::all_of(open.begin(), open.end(), [&memory](const HttpTransport::Open& request) {
-        return isHeld(request, memory.ports);
-    });
+    if (!memory.known || memory.releases != TestServerControl::releases()) return Kept::Unknown;
+    if (request.localPort == 0) return Kept::Unknown;
+    const auto found = memory.ports.find(request.localPort);
+    if (found == memory.ports.end()) return Kept::Unknown;
+    return found->second ? Kept::Hanging : Kept::Held;
 }
 
-void dropHeld(std::vector<HttpTransport::Open>& open) {
+// A held answer comes only when the test releases it, and a hanging request without a
+// time-out never ends: a frame that waited for either would wait for good.
+bool notAwaited(const HttpTransport::Open& request) {
+    const Kept kept = keptBack(request);
+    return kept == Kept::Held || (kept == Kept::Hanging && request.timeoutMs <= 0);
+}
+
+bool knownHanging(const HttpTransport::Open& request) {
+    return keptBack(request) == Kept::Hanging;
+}
+
+void askServers(const std::vector<HttpTransport::Open>& open) {
     if (open.empty() || heldSources().empty()) return;
     HeldMemory& memory = heldMemory();
     memory.releases = TestServerControl::releases();
     memory.ports.clear();
     for (const auto& [id, source] : heldSources())
-        for (int port : source())
-            memory.ports.insert(port);
+        for (const HeadlessHost::KeptBack& kept : source())
+            memory.ports[kept.port] = kept.hangs;
     memory.known = true;
-    std::erase_if(open, [&memory](const HttpTransport::Open& request) {
-        return isHeld(request, memory.ports);
-    });
+}
+
+// A hanging request ends only at its time-out: one longer than a frame may wait fails the frame
+// now rather than after the limit.
+void refuseLongHangs(const std::vector<HttpTransport::Open>& open, int limitMs) {
+    for (const auto& request : open) {
+        if (!knownHanging(request) || request.timeoutMs <= limitMs) continue;
+        std::ostringstream text;
+        text << "the server leaves " << request.method << " " << request.url
+             << " hanging, and its time-out of " << request.timeoutMs
+             << " ms is longer than the " << limitMs
+             << " ms a frame waits: give the request a shorter time-out.";
+        throw HeadlessHost::SettleTimeout(text.str());
+    }
 }
 
 }  // namespace
@@ -95,7 +115,11 @@ void HeadlessHost::removeHeldConnections(int id) {
 int HeadlessHost::watchTestServer(const std::string& server) {
     return addHeldConnections([origin = TestServerControl::origin(server)] {
         std::string problem;
-        return TestServerControl::heldConnections(origin, problem).value_or(std::vector<int>{});
+        std::vector<KeptBack> kept;
+        for (const auto& entry : TestServerControl::held(origin, problem).value_or(
+                 std::vector<TestServerControl::Held>{}))
+            kept.push_back({entry.port, entry.kind == "hang"});
+        return kept;
     });
 }
 
@@ -116,12 +140,16 @@ void HeadlessHost::settle() {
     while (true) {
         const bool idle = workers.waitIdle(left());
         auto open = openRequests(http);
-        if (knownHeld(open)) open.clear();
+        std::erase_if(open, notAwaited);
         if (!open.empty()) {
-            // Most answers come within a few milliseconds; the server is asked only after.
-            http.waitForActivity(std::min(5, left()));
+            const bool onlyHangs = std::all_of(open.begin(), open.end(), knownHanging);
+            // Most answers come within a few milliseconds; the server is asked only after. A
+            // hanging request ends at its time-out, and the server has nothing new to say.
+            http.waitForActivity(std::min(onlyHangs ? 50 : 5, left()));
             open = openRequests(http);
-            dropHeld(open);
+            if (!onlyHangs) askServers(open);
+            std::erase_if(open, notAwaited);
+            refuseLongHangs(open, settleLimitMs);
         }
         if (idle && open.empty()) return;
         const std::size_t jobs = workers.busy();

@@ -36,9 +36,16 @@ public:
     // Another limit, for a test of the limit itself; 0 restores SETTLE_LIMIT_MS.
     static void setSettleLimitMs(int ms);
 
-    // The local ports of the connections whose answers a test server keeps back on purpose:
-    // frames do not wait for those. Sources are asked only while a request is out.
-    using HeldConnections = std::function<std::vector<int>()>;
+    // A connection whose answer a test server keeps back on purpose, by our local port: held
+    // until the test releases it, or left hanging until the client gives up.
+    struct KeptBack {
+        int port = 0;
+        bool hangs = false;
+    };
+    // Frames do not wait for a held answer, nor for a hanging one whose request has no time-out;
+    // a hanging request with a time-out is waited for like any other, so its failure comes at
+    // the first frame. Sources are asked only while a request is out.
+    using HeldConnections = std::function<std::vector<KeptBack>()>;
     static int addHeldConnections(HeldConnections source);
     static void removeHeldConnections(int id);
     // A source that asks the test server at `server` (its control route) for what it holds.
@@ -70,8 +77,9 @@ public:
     // order; at a frame boundary the host settles, then the loop runs a frame and the tree is
     // rendered if dirty. Throws SettleTimeout when the settling does not end.
     void advance(double ms);
-    // Waits in real time until no request is out but those a server holds and no picture job
-    // is queued or running; throws SettleTimeout naming what is busy after the limit.
+    // Waits in real time until no request is out but those a server keeps back for good (see
+    // HeldConnections) and no picture job is queued or running; throws SettleTimeout naming what
+    // is busy after the limit, or at once for a hanging request whose time-out is longer.
     static void settle();
     // One frame: the clock moves to the next frame boundary.
     void step() { advance(FRAME_MS); }

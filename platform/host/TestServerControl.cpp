@@ -76,16 +76,6 @@ std::optional<std::vector<TestServerControl::Held>> TestServerControl::held(
     return held;
 }
 
-std::optional<std::vector<int>> TestServerControl::heldConnections(const std::string& origin,
-                                                                   std::string& problem) {
-    const auto list = held(origin, problem);
-    if (!list) return std::nullopt;
-    std::vector<int> ports;
-    for (const Held& entry : *list)
-        ports.push_back(entry.port);
-    return ports;
-}
-
 std::string TestServerControl::release(const std::string& origin, const std::string& route) {
     JsonValue request = JsonValue::object();
     if (!route.empty()) request.set("route", route);

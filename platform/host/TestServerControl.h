@@ -38,10 +38,6 @@ public:
     };
     // What the server keeps back now, oldest first; nothing when it cannot tell, with problem set.
     static std::optional<std::vector<Held>> held(const std::string& origin, std::string& problem);
-    // Our local ports of the connections whose answers the server keeps back (held until a
-    // release, or hanging); nothing when it cannot tell, with problem set.
-    static std::optional<std::vector<int>> heldConnections(const std::string& origin,
-                                                           std::string& problem);
     // Answers the requests held for a route (every held one for an empty route): empty, or why
     // it could not.
     static std::string release(const std::string& origin, const std::string& route);

@@ -327,7 +327,7 @@ std::vector<HttpTransport::Open> CurlHttpTransport::unanswered() const {
         long port = 0;
         if (transfer->easy) curl_easy_getinfo(transfer->easy, CURLINFO_LOCAL_PORT, &port);
         open.push_back({httpMethodName(transfer->exchange.method), transfer->exchange.url,
-                        static_cast<int>(port)});
+                        static_cast<int>(port), transfer->exchange.settings.totalTimeoutMs});
     }
     return open;
 }

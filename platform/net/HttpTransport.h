@@ -38,6 +38,8 @@ public:
         std::string url;
         // Our end of its connection; 0 while not connected.
         int localPort = 0;
+        // The limit on the whole exchange it was started with; 0 when it has none.
+        long timeoutMs = 0;
     };
     // Does the wire's work that is ready without delivering anything: what came in waits for
     // the next pump(). A transport without a wire has nothing to do.

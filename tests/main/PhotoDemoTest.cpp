@@ -105,20 +105,22 @@ struct FaultCase {
     const char* name;
     const char* fault;
     const char* bubble;
+    // The requests' time-out, where the row needs a short one; 0 keeps the default.
+    long timeoutMs = 0;
 };
 
 class PhotoDemoFaults : public PhotoDemo, public ::testing::WithParamInterface<FaultCase> {};
 
 TEST_P(PhotoDemoFaults, EachFaultEndsInItsBubbleWithNoDialogLeft) {
     const FaultCase& row = GetParam();
+    if (row.timeoutMs) {
+        platform::HttpSettings settings = platform::HttpClient::instance().settings();
+        settings.totalTimeoutMs = row.timeoutMs;
+        platform::HttpClient::instance().setSettings(settings);
+    }
     inject(row.fault);
     pressCamera();
     services.camera->choose(demoPhoto("artwork-501.jpg"));
-    if (std::string(row.name) == "hang") {
-        // A search never answered ends at the time-out.
-        ASSERT_TRUE(waitFor([&] { return controller().photoSearching(); }));
-        host.advance(platform::HttpClient::instance().settings().totalTimeoutMs);
-    }
     ASSERT_TRUE(waitFor([&] { return bubble().showed(); }));
     EXPECT_EQ(bubble().state(), row.bubble);
     EXPECT_TRUE(services.dialogs->progressDialogs().empty());
@@ -136,7 +138,9 @@ INSTANTIATE_TEST_SUITE_P(
                   Welcome::SERVER_ERROR},
         FaultCase{"not JSON", R"({"route":"image-search","kind":"notjson"})", Welcome::NOT_FOUND},
         FaultCase{"drop", R"({"route":"image-search","kind":"drop"})", Welcome::SERVER_ERROR},
-        FaultCase{"hang", R"({"route":"image-search","kind":"hang"})", Welcome::SERVER_ERROR}),
+        // A search never answered ends at its time-out; the frame after it waits for that end.
+        FaultCase{"hang", R"({"route":"image-search","kind":"hang"})", Welcome::SERVER_ERROR,
+                  1500}),
     testsupport::CaseName());
 
 TEST_F(PhotoDemo, TwoPhotosWithinHalfASecondMakeOneSearchForTheSecond) {

@@ -34,10 +34,10 @@ inline demo::DemoServer& sharedDemoServer() {
         ::testing::AddGlobalTestEnvironment(new StopAtEnd(*made));
         // Frames wait for its answers, but not for those it holds.
         platform::HeadlessHost::addHeldConnections([made] {
-            std::vector<int> ports;
+            std::vector<platform::HeadlessHost::KeptBack> kept;
             for (const auto& entry : made->services().holds.list())
-                ports.push_back(entry["port"].get<int>());
-            return ports;
+                kept.push_back({entry["port"].get<int>(), entry["kind"] == "hang"});
+            return kept;
         });
         return made;
     }();
