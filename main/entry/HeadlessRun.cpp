@@ -25,6 +25,7 @@
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/ScriptRunner.h"
 #include "platform/host/TestServerControl.h"
+#include "platform/net/HttpClient.h"
 #include "platform/storage/CredentialStore.h"
 #include "platform/storage/LocalStore.h"
 #include "platform/storage/SqliteWorker.h"
@@ -194,6 +195,11 @@ int HeadlessRun::script(const CommandLine& options, const platform::DeviceSettin
         app.host.clipboardWriter(), app.host.noticeHook()));
     platform::Services::setCredentials(platform::CredentialStore::openDesktop());
     platform::Services::setCalendar(std::make_shared<platform::DesktopDeviceCalendar>());
+    if (script.requestTimeoutMs) {
+        platform::HttpSettings settings = platform::HttpClient::instance().settings();
+        settings.totalTimeoutMs = *script.requestTimeoutMs;
+        platform::HttpClient::instance().setSettings(settings);
+    }
     app.start();
     platform::ScriptHooks hooks;
     hooks.isPage = [&app](const std::string& wanted, std::string& shown) {

@@ -12,6 +12,7 @@
 #include "platform/host/HostWheel.h"
 #include "platform/host/TestServerControl.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/HttpLogRedactor.h"
 #include "platform/pixels/WorkerPool.h"
 #include "platform/time/FrameLoop.h"
 
@@ -84,13 +85,18 @@ void askServers(const std::vector<HttpTransport::Open>& open) {
     memory.known = true;
 }
 
+// A request as a message names it: a token in its query is not shown.
+std::string shownUrl(const HttpTransport::Open& request) {
+    return HttpLogRedactor::url(request.url, {});
+}
+
 // A hanging request ends only at its time-out: one longer than a frame may wait fails the frame
 // now rather than after the limit.
 void refuseLongHangs(const std::vector<HttpTransport::Open>& open, int limitMs) {
     for (const auto& request : open) {
         if (!knownHanging(request) || request.timeoutMs <= limitMs) continue;
         std::ostringstream text;
-        text << "the server leaves " << request.method << " " << request.url
+        text << "the server leaves " << request.method << " " << shownUrl(request)
              << " hanging, and its time-out of " << request.timeoutMs
              << " ms is longer than the " << limitMs
              << " ms a frame waits: give the request a shorter time-out.";
@@ -158,7 +164,7 @@ void HeadlessHost::settle() {
         std::ostringstream busy;
         busy << "after " << settleLimitMs << " ms of real time a frame still waits for";
         for (const auto& request : open)
-            busy << " the answer to " << request.method << " " << request.url << ",";
+            busy << " the answer to " << request.method << " " << shownUrl(request) << ",";
         if (jobs) busy << " " << jobs << " picture job(s),";
         std::string text = busy.str();
         text.back() = '.';

@@ -187,6 +187,15 @@ std::optional<Script> Script::parse(const std::string& text, const std::filesyst
             script.today = day;
             continue;
         }
+        if (verb == "request-time-out") {
+            if (!script.steps.empty()) return fail(verb + " belongs before the first step");
+            long ms = 0;
+            const auto [end, problem] = std::from_chars(rest.data(), rest.data() + rest.size(), ms);
+            if (problem != std::errc() || end != rest.data() + rest.size() || ms <= 0)
+                return fail(verb + " needs a whole number of milliseconds above 0");
+            script.requestTimeoutMs = ms;
+            continue;
+        }
         if (verb == "open" || verb == "position" || verb == "reset" || verb == "inject" ||
             verb == "quiet-arrival") {
             if (!script.steps.empty()) return fail(verb + " belongs before the first step");

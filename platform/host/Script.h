@@ -49,8 +49,8 @@ struct ScriptStep {
 };
 
 // A script of a run: what the server and the device are set to, then the steps, one a line.
-// `#` starts a comment line. Setting lines (open, position, today, reset, inject,
-// quiet-arrival) come before the first step.
+// `#` starts a comment line. Setting lines (open, position, today, request-time-out, reset,
+// inject, quiet-arrival) come before the first step.
 struct Script {
     struct Control {
         // "reset", "inject" (body: the fault as JSON) or "quiet-arrival" (the faults that keep
@@ -71,6 +71,9 @@ struct Script {
         int day = 0;
     };
     std::optional<Day> today;
+    // "request-time-out MS": the limit on every request of the run, for a server that leaves a
+    // request hanging (a frame waits that time-out out in real time).
+    std::optional<long> requestTimeoutMs;
     std::vector<Control> controls;
     std::vector<ScriptStep> steps;
 

@@ -16,6 +16,7 @@ TEST(Script, ReadsStepsInOrderWithTheirLinesAndSkipsCommentsAndBlanks) {
         "open easelry://type=shareMap&id=12\n"
         "position 40.7,-74.0\n"
         "today 2026-12-28\n"
+        "request-time-out 1500\n"
         "reset\n"
         "inject {\"route\":\"about\",\"kind\":\"delay\",\"ms\":300}\n"
         "\n"
@@ -31,13 +32,14 @@ TEST(Script, ReadsStepsInOrderWithTheirLinesAndSkipsCommentsAndBlanks) {
     EXPECT_EQ(script->today->year, 2026);
     EXPECT_EQ(script->today->month, 12);
     EXPECT_EQ(script->today->day, 28);
+    EXPECT_EQ(script->requestTimeoutMs, 1500);
     ASSERT_EQ(script->controls.size(), 2u);
     EXPECT_EQ(script->controls[0].route, "reset");
     EXPECT_EQ(script->controls[1].body, "{\"route\":\"about\",\"kind\":\"delay\",\"ms\":300}");
     ASSERT_EQ(script->steps.size(), 4u);
     EXPECT_EQ(script->steps[0].kind, Kind::WaitFor);
     EXPECT_EQ(script->steps[0].numbers, std::vector<double>{Script::WAIT_FOR_DEFAULT_MS});
-    EXPECT_EQ(script->steps[0].line, 8);
+    EXPECT_EQ(script->steps[0].line, 9);
     // A first number is the time limit; the text keeps its inner blanks.
     EXPECT_EQ(script->steps[1].numbers, std::vector<double>{800});
     EXPECT_EQ(script->steps[1].text, "2 GALLERIES");
@@ -99,6 +101,16 @@ TEST(Script, LogInTakesAnEmailAndThePasswordAsTheRestOfTheLine) {
     EXPECT_EQ(script->steps[0].password, "two words");
 }
 
+TEST(ScriptTimeOut, AnythingButWholeMillisecondsAbove0IsRefused) {
+    for (const char* text : {"request-time-out", "request-time-out 0", "request-time-out -5",
+                             "request-time-out 1.5", "request-time-out 1500ms"}) {
+        std::string error;
+        EXPECT_FALSE(Script::parse(std::string(text) + "\nwait 10\n", "x.journey", error)) << text;
+        EXPECT_EQ(error, "x.journey:1: request-time-out needs a whole number of milliseconds above 0")
+            << text;
+    }
+}
+
 TEST(ScriptToday, ADateThatIsNotYearMonthDayIsRefused) {
     for (const char* text :
          {"today 28.12.2026", "today 2026-13-01", "today 2026-12-28 noon", "today"}) {
@@ -148,6 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"LogInWithNothing", "log-in", "log-in needs an e-mail and a password"},
         BadLine{"QuietArrivalAfterAStep", "quiet-arrival",
                 "quiet-arrival belongs before the first step"},
+        BadLine{"TimeOutAfterAStep", "request-time-out 1500",
+                "request-time-out belongs before the first step"},
         BadLine{"HeldWithoutCount", "expect-held exhibits/like-src",
                 "expect-held needs a count (a whole number) first"},
         BadLine{"HeldHalfARequest", "expect-held 1.5 exhibits/like-src",
