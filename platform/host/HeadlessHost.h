@@ -77,7 +77,7 @@ public:
     // order; at a frame boundary the host settles, then the loop runs a frame and the tree is
     // rendered if dirty. Throws SettleTimeout when the settling does not end.
     void advance(double ms);
-    // Waits in real time until no request is out but those a server keeps back for good (see
+    // Waits in real time until no request is out but those frames do not wait for (see
     // HeldConnections) and no picture job is queued or running; throws SettleTimeout naming what
     // is busy after the limit, or at once for a hanging request whose time-out is longer.
     static void settle();
