@@ -11,7 +11,7 @@
 //   - 3 : 1 for a placeholder or the label of a disabled control.
 // Where code gives a part its colour or its off look, the table below does what that code does
 // with the code's own values. Texts of a clip's other frames are held to the same rule; a
-// button's pressed state, a moment's look, is not.
+// button's pressed state or a clip's frame labelled "down", a moment's look, is not.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -306,6 +306,9 @@ Matrix matrixTo(const DisplayObject& root, const DisplayObject& part) {
     return m;
 }
 
+// A clip's frame of this label is its pressed look: a moment's look, as a button's down state.
+const std::string PRESSED_FRAME = "down";
+
 // The shell's symbols hold every page at one place; each page is checked on its own.
 const std::set<std::string> SHELLS = {"Main", "MainLX", "IndexLX"};
 
@@ -366,6 +369,10 @@ const std::map<std::string, std::vector<std::vector<std::string>>> ONE_AT_A_TIME
      {{"select_win", "exhibits_win", "confirm_win", "create_win"},
       {"exhibits_win/footer_mc", "exhibits_win/footer2_mc"}}},
     {"mapSelectorExhibitsWindow", {{"footer_mc", "footer2_mc"}}},
+    // The question view's button and its busy look, for Next and for Finish.
+    {"purchaseQuizzes", {{"next_btn", "next_mc", "finish_btn", "finish_mc"}}},
+    // The log-in, sign-up and reset forms take turns: their parts at one place.
+    {"RegisterSteps", {{"passcode_mc", "rpasscode_mc", "recover_btn"}}},
 };
 
 Alternatives alternativesOf(const std::string& name, const DisplayObject& root) {
@@ -383,8 +390,9 @@ Alternatives alternativesOf(const std::string& name, const DisplayObject& root) 
     return found;
 }
 
-void checkSymbol(const std::string& name, std::vector<Fault>& faults) {
-    auto root = buildShown(designs(), name);
+void checkSymbol(platform::DesignLibrary& library, const std::string& name,
+                 std::vector<Fault>& faults) {
+    auto root = buildShown(library, name);
     if (!root) return;
     if (SHELLS.count(name)) return;
     const Alternatives alternatives = alternativesOf(name, *root);
@@ -394,7 +402,7 @@ void checkSymbol(const std::string& name, std::vector<Fault>& faults) {
     for (const auto& clip : clips) {
         const int first = clip->currentFrame();
         for (int frame = 1; frame <= clip->totalFrames(); ++frame) {
-            if (frame == first) continue;
+            if (frame == first || frame == clip->frameOfLabel(PRESSED_FRAME)) continue;
             clip->gotoAndStop(frame);
             check(name + " (frame " + std::to_string(frame) + ")", root, clip, clip->name(),
                   matrixTo(*root, *clip), std::nullopt, faults, alternatives);
@@ -478,7 +486,7 @@ TEST(DesignContrast, EveryTextKeepsItsRatioAgainstItsGround) {
         if (!line.empty() && line[0] != '#') open.insert(line);
     std::vector<Fault> faults;
     for (const auto& name : designs().symbolNames())
-        checkSymbol(name, faults);
+        checkSymbol(designs(), name, faults);
     std::set<std::string> still;
     for (const auto& fault : faults) {
         still.insert(fault.where);
@@ -569,6 +577,31 @@ TEST(DesignContrast, MeasuresAPaneWithoutThePaneThatTakesItsTurn) {
     EXPECT_TRUE(faults[0].found.inked);
     EXPECT_EQ(hex(faults[0].found.ground), "#F15B29");
     EXPECT_NEAR(faults[0].found.ratio, 3.35, 0.01);
+}
+
+// A row's pressed frame is a moment's look, as a button's down state: its pale label is not
+// held to the rule there, while the same frame under another label is.
+TEST(DesignContrast, LeavesAPressedFrameOut) {
+    const auto row = [](const std::string& name, const std::string& label, int y) {
+        return R"(<clip name=")" + name + R"(" y=")" + std::to_string(y) + R"(">
+          <shape name="up_mc"><rect width="300" height="60" fill="#1E1E20"/></shape>
+          <shape name="down_mc"><rect width="300" height="60" fill="#F4F4F4"/></shape>
+          <text name="txt" format="f" x="10" y="10" width="280" height="40">ROW</text>
+          <frame><show name="up_mc"/><show name="txt"/></frame>
+          <frame label=")" +
+               label + R"("><show name="down_mc"/><show name="txt"/></frame></clip>)";
+    };
+    platform::DesignLibrary library;
+    library.loadText(R"(<design>
+      <formats><format name="f" family="LetoSans" size="16" color="#FFFFFF"/></formats>
+      <symbol name="Rows">)" +
+                         row("pressed_mc", PRESSED_FRAME, 0) + row("held_mc", "held", 100) +
+                         "</symbol></design>",
+                     "rows.xml", std::string(EASELRY_SOURCE_DIR) + "/design");
+    std::vector<Fault> faults;
+    checkSymbol(library, "Rows", faults);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0].where, "Rows (frame 2) held_mc/txt");
 }
 
 }  // namespace
