@@ -11,7 +11,7 @@
 //   - 3 : 1 for a placeholder or the label of a disabled control.
 // Where code gives a part its colour or its off look, the table below does what that code does
 // with the code's own values. Texts of a clip's other frames are held to the same rule; a
-// button's pressed state, a moment's look, is not.
+// button's pressed state or a clip's frame labelled "down", a moment's look, is not.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,11 +19,13 @@
 #include <fstream>
 #include <functional>
 #include <iomanip>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "main/lx/ArthuntMultiwindows.h"
 #include "main/lx/ArthuntRedeem.h"
 #include "main/lx/MapSelectorInputWindow.h"
 #include "main/lx/MultilineInput.h"
@@ -31,6 +33,7 @@
 #include "main/lx/RegisterSteps.h"
 #include "main/lx/Search2.h"
 #include "main/lx/TourRequest.h"
+#include "main/lx/WorkInfoWin2.h"
 #include "platform/design/DesignChild.h"
 #include "platform/design/DesignLibrary.h"
 #include "platform/display/Button.h"
@@ -40,6 +43,7 @@
 #include "platform/pixels/PixelData.h"
 #include "platform/render/DrawToPixels.h"
 #include "ui/ButtonLook.h"
+#include "ui/MobileVideoPlayer.h"
 
 namespace {
 
@@ -163,9 +167,40 @@ struct Measure {
 
 // The text drawn over the symbol without texts: its most different pixel. Drawn on top, a text
 // that the design lays under another part (code places such parts apart) still has its say.
+// Parts that code shows one at a time at one place, each with its path in the symbol: of each
+// set, the one that holds the text is drawn (the first when none does), the others are off.
+struct Alternative {
+    std::string path;
+    std::shared_ptr<DisplayObject> part;
+};
+using Alternatives = std::vector<std::vector<Alternative>>;
+
+bool holds(const Alternative& alternative, const std::string& textPath) {
+    return textPath.size() > alternative.path.size() &&
+           textPath.compare(0, alternative.path.size(), alternative.path) == 0 &&
+           textPath[alternative.path.size()] == '/';
+}
+
+void showOneOf(const Alternatives& alternatives, const std::string& textPath) {
+    for (const auto& set : alternatives) {
+        const auto holder = std::find_if(set.begin(), set.end(),
+                                         [&](const auto& one) { return holds(one, textPath); });
+        for (const auto& one : set)
+            one.part->setVisible(holder == set.end() ? &one == &set.front() : &one == &*holder);
+    }
+}
+
+void showAll(const Alternatives& alternatives) {
+    for (const auto& set : alternatives)
+        for (const auto& one : set)
+            one.part->setVisible(true);
+}
+
 Measure measure(const DisplayObject& root, const PlacedText& text,
-                const std::vector<std::shared_ptr<TextField>>& texts) {
+                const std::vector<std::shared_ptr<TextField>>& texts,
+                const Alternatives& alternatives) {
     const Rect region = boundsInRoot(text);
+    showOneOf(alternatives, text.path);
     std::vector<bool> shown;
     for (const auto& field : texts) {
         shown.push_back(field->visible());
@@ -178,6 +213,7 @@ Measure measure(const DisplayObject& root, const PlacedText& text,
     platform::ColorTransform alpha;
     alpha.alphaMultiplier = text.alpha;
     platform::drawToPixels(*with, *text.field, text.toRoot.concat(regionMatrix(region)), &alpha);
+    showAll(alternatives);
 
     Measure best;
     int farthest = 0;
@@ -243,7 +279,8 @@ double alphaAbove(const DisplayObject& root, const DisplayObject& part) {
 // when given, else to the text rule.
 void check(const std::string& symbol, const std::shared_ptr<DisplayObject>& root,
            const std::shared_ptr<DisplayObject>& part, const std::string& partPath,
-           const Matrix& partToRoot, std::optional<double> quiet, std::vector<Fault>& faults) {
+           const Matrix& partToRoot, std::optional<double> quiet, std::vector<Fault>& faults,
+           const Alternatives& alternatives = {}) {
     std::vector<PlacedText> placed;
     const std::size_t slash = partPath.rfind('/');
     const std::string above = slash == std::string::npos ? "" : partPath.substr(0, slash);
@@ -252,7 +289,7 @@ void check(const std::string& symbol, const std::shared_ptr<DisplayObject>& root
     allTexts(root, texts);
     for (const auto& text : placed) {
         giveSample(*text.field);
-        const Measure found = measure(*root, text, texts);
+        const Measure found = measure(*root, text, texts, alternatives);
         const double needed = quiet.value_or(
             isLarge(text.field->defaultTextFormat()) || isInputText(text.path) ? LARGE_OR_QUIET
                                                                                : TEXT);
@@ -269,12 +306,46 @@ Matrix matrixTo(const DisplayObject& root, const DisplayObject& part) {
     return m;
 }
 
+// A clip's frame of this label is its pressed look: a moment's look, as a button's down state.
+const std::string PRESSED_FRAME = "down";
+
 // The shell's symbols hold every page at one place; each page is checked on its own.
 const std::set<std::string> SHELLS = {"Main", "MainLX", "IndexLX"};
+
+// The design's screen, in design units.
+constexpr double SCREEN_WIDTH = 640;
+constexpr double SCREEN_HEIGHT = 1136;
+
+// The classes that lay their parts out before they show, and so build their symbols here: a
+// window's body reaches down to its button as on screen (the design draws it shut), the video
+// overlay paints its own dark backdrop, and the holder of the art hunt's windows hides them all
+// until code shows one.
+void registerLayingOut(platform::DesignLibrary& library) {
+    library.registerClass<WorkInfoWin2>("WorkInfoWin2");
+    library.registerClass<ArthuntMultiwindows>("ArthuntMultiwindows");
+    library.registerClass<MobileVideoPlayer>("MobileVideoPlayer");
+}
+
+// A symbol as the screen shows it: laid out at the screen's size by its class, and shown. A
+// holder of windows shows none until code picks one (each window is checked as its own symbol).
+std::shared_ptr<DisplayObject> buildShown(platform::DesignLibrary& library,
+                                          const std::string& name) {
+    auto root = library.build(name);
+    if (auto window = std::dynamic_pointer_cast<WorkInfoWin2>(root)) {
+        window->init(SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_HEIGHT, 1);
+        window->setVisible(true);
+    }
+    if (auto video = std::dynamic_pointer_cast<MobileVideoPlayer>(root)) {
+        video->resizeMe(SCREEN_WIDTH, SCREEN_HEIGHT, 1);
+        video->setVisible(true);
+    }
+    return root;
+}
 
 platform::DesignLibrary& designs() {
     static platform::DesignLibrary* library = [] {
         auto* loaded = new platform::DesignLibrary;
+        registerLayingOut(*loaded);
         loaded->loadFolder(std::string(EASELRY_SOURCE_DIR) + "/design");
         return loaded;
     }();
@@ -291,20 +362,50 @@ void clipsOf(const std::shared_ptr<DisplayObject>& object,
             clipsOf(child, out);
 }
 
-void checkSymbol(const std::string& name, std::vector<Fault>& faults) {
-    auto root = designs().build(name);
+// The windows of the map editor take turns; the exhibits window shows its footer for the map
+// being built or, when the map is only looked at, the one with CLOSE.
+const std::map<std::string, std::vector<std::vector<std::string>>> ONE_AT_A_TIME = {
+    {"MapSelector",
+     {{"select_win", "exhibits_win", "confirm_win", "create_win"},
+      {"exhibits_win/footer_mc", "exhibits_win/footer2_mc"}}},
+    {"mapSelectorExhibitsWindow", {{"footer_mc", "footer2_mc"}}},
+    // The question view's button and its busy look, for Next and for Finish.
+    {"purchaseQuizzes", {{"next_btn", "next_mc", "finish_btn", "finish_mc"}}},
+    // The log-in, sign-up and reset forms take turns: their parts at one place.
+    {"RegisterSteps", {{"passcode_mc", "rpasscode_mc", "recover_btn"}}},
+};
+
+Alternatives alternativesOf(const std::string& name, const DisplayObject& root) {
+    Alternatives found;
+    const auto entry = ONE_AT_A_TIME.find(name);
+    if (entry == ONE_AT_A_TIME.end()) return found;
+    for (const auto& names : entry->second) {
+        found.emplace_back();
+        for (const auto& path : names) {
+            auto part = platform::findChild(root, path);
+            EXPECT_NE(part, nullptr) << name << " " << path;
+            if (part) found.back().push_back({path, part});
+        }
+    }
+    return found;
+}
+
+void checkSymbol(platform::DesignLibrary& library, const std::string& name,
+                 std::vector<Fault>& faults) {
+    auto root = buildShown(library, name);
     if (!root) return;
     if (SHELLS.count(name)) return;
-    check(name, root, root, "", Matrix{}, std::nullopt, faults);
+    const Alternatives alternatives = alternativesOf(name, *root);
+    check(name, root, root, "", Matrix{}, std::nullopt, faults, alternatives);
     std::vector<std::shared_ptr<platform::Clip>> clips;
     clipsOf(root, clips);
     for (const auto& clip : clips) {
         const int first = clip->currentFrame();
         for (int frame = 1; frame <= clip->totalFrames(); ++frame) {
-            if (frame == first) continue;
+            if (frame == first || frame == clip->frameOfLabel(PRESSED_FRAME)) continue;
             clip->gotoAndStop(frame);
             check(name + " (frame " + std::to_string(frame) + ")", root, clip, clip->name(),
-                  matrixTo(*root, *clip), std::nullopt, faults);
+                  matrixTo(*root, *clip), std::nullopt, faults, alternatives);
         }
         clip->gotoAndStop(first);
     }
@@ -376,7 +477,7 @@ INSTANTIATE_TEST_SUITE_P(Parts, CodeLookContrast, testing::ValuesIn(codeLooks())
 
 // FIXME: the texts in contrast-open.txt are still under their ratio (muted greys and the accent
 // on white and on its soft tint at small sizes, tab labels that code tints over the chosen tab's
-// fill, windows drawn over their dim layer). A fault not in the list fails, and so does a listed
+// fill). A fault not in the list fails, and so does a listed
 // text that keeps its ratio now: take it off the list.
 TEST(DesignContrast, EveryTextKeepsItsRatioAgainstItsGround) {
     std::set<std::string> open;
@@ -385,7 +486,7 @@ TEST(DesignContrast, EveryTextKeepsItsRatioAgainstItsGround) {
         if (!line.empty() && line[0] != '#') open.insert(line);
     std::vector<Fault> faults;
     for (const auto& name : designs().symbolNames())
-        checkSymbol(name, faults);
+        checkSymbol(designs(), name, faults);
     std::set<std::string> still;
     for (const auto& fault : faults) {
         still.insert(fault.where);
@@ -420,6 +521,87 @@ TEST(DesignContrast, MeasuresKnownPairs) {
     EXPECT_EQ(faults[0].where, "Pill btn_mc/txt");
     EXPECT_NEAR(faults[0].found.ratio, 1.86, 0.05);
     EXPECT_EQ(faults[0].needed, LARGE_OR_QUIET);
+}
+
+// A window's body is drawn shut in the design (a short middle piece over the dark shade) and
+// stretched down to its button by the window's class: the accent line in the window reads
+// against the body's white (3.35 : 1), not the shade (1.18 : 1).
+TEST(DesignContrast, MeasuresAWindowAsItsClassLaysItOut) {
+    platform::DesignLibrary library;
+    registerLayingOut(library);
+    library.loadText(R"(<design>
+      <formats><format name="f" family="LetoSans Bold" size="16" color="#F15B29"/></formats>
+      <symbol name="Win" class="WorkInfoWin2">
+        <shape name="dim_mc"><rect width="640" height="1136" fill="#000000" alpha="0.4"/></shape>
+        <shape name="top" x="40"><rect width="560" height="48" fill="#FFFFFF"/></shape>
+        <shape name="middle" x="40" y="48"><rect width="560" height="10" fill="#FFFFFF"/></shape>
+        <shape name="bottom" x="40" y="900"><rect width="560" height="48" fill="#FFFFFF"/></shape>
+        <text name="info_txt" format="f" x="80" y="200" width="480" height="30">Found</text>
+        <button name="btn_btn" x="100" y="800">
+          <up><shape><rect width="440" height="80" fill="#1E1E20"/></shape></up>
+        </button>
+      </symbol></design>)",
+                     "win.xml", std::string(EASELRY_SOURCE_DIR) + "/design");
+    auto root = buildShown(library, "Win");
+    ASSERT_NE(root, nullptr);
+    std::vector<Fault> faults;
+    check("Win", root, root, "", Matrix{}, std::nullopt, faults);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(hex(faults[0].found.ground), "#FFFFFF");
+    EXPECT_NEAR(faults[0].found.ratio, 3.35, 0.01);
+}
+
+// Two panes at one place that code shows one at a time: the white label of the accent pane
+// reads against the accent (3.35 : 1), not against the white pane drawn over it (no mark).
+TEST(DesignContrast, MeasuresAPaneWithoutThePaneThatTakesItsTurn) {
+    platform::DesignLibrary library;
+    library.loadText(R"(<design>
+      <formats><format name="f" family="LetoSans Bold" size="16" color="#FFFFFF"/></formats>
+      <symbol name="Panes">
+        <container name="a_mc">
+          <shape><rect width="300" height="60" fill="#F15B29"/></shape>
+          <text name="txt" format="f" x="10" y="10" width="280" height="40">DONE</text>
+        </container>
+        <container name="b_mc">
+          <shape><rect width="300" height="60" fill="#FFFFFF"/></shape>
+        </container>
+      </symbol></design>)",
+                     "panes.xml", std::string(EASELRY_SOURCE_DIR) + "/design");
+    auto root = library.build("Panes");
+    ASSERT_NE(root, nullptr);
+    const Alternatives alternatives = {{{"a_mc", platform::findChild(*root, "a_mc")},
+                                        {"b_mc", platform::findChild(*root, "b_mc")}}};
+    std::vector<Fault> faults;
+    check("Panes", root, root, "", Matrix{}, std::nullopt, faults, alternatives);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_TRUE(faults[0].found.inked);
+    EXPECT_EQ(hex(faults[0].found.ground), "#F15B29");
+    EXPECT_NEAR(faults[0].found.ratio, 3.35, 0.01);
+}
+
+// A row's pressed frame is a moment's look, as a button's down state: its pale label is not
+// held to the rule there, while the same frame under another label is.
+TEST(DesignContrast, LeavesAPressedFrameOut) {
+    const auto row = [](const std::string& name, const std::string& label, int y) {
+        return R"(<clip name=")" + name + R"(" y=")" + std::to_string(y) + R"(">
+          <shape name="up_mc"><rect width="300" height="60" fill="#1E1E20"/></shape>
+          <shape name="down_mc"><rect width="300" height="60" fill="#F4F4F4"/></shape>
+          <text name="txt" format="f" x="10" y="10" width="280" height="40">ROW</text>
+          <frame><show name="up_mc"/><show name="txt"/></frame>
+          <frame label=")" +
+               label + R"("><show name="down_mc"/><show name="txt"/></frame></clip>)";
+    };
+    platform::DesignLibrary library;
+    library.loadText(R"(<design>
+      <formats><format name="f" family="LetoSans" size="16" color="#FFFFFF"/></formats>
+      <symbol name="Rows">)" +
+                         row("pressed_mc", PRESSED_FRAME, 0) + row("held_mc", "held", 100) +
+                         "</symbol></design>",
+                     "rows.xml", std::string(EASELRY_SOURCE_DIR) + "/design");
+    std::vector<Fault> faults;
+    checkSymbol(library, "Rows", faults);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0].where, "Rows (frame 2) held_mc/txt");
 }
 
 }  // namespace
