@@ -43,6 +43,7 @@
 #include "platform/pixels/PixelData.h"
 #include "platform/render/DrawToPixels.h"
 #include "ui/ButtonLook.h"
+#include "ui/calendar/BMDayPointCustom.h"
 
 namespace {
 
@@ -383,6 +384,9 @@ const std::vector<CodeLook>& codeLooks() {
         // A gallery tile without a record shows its empty mark on the bare tile.
         {"GalleryTileEmpty", "ghomeTile", "nodata_mc", showing(nullptr, "black_mc", false),
          std::nullopt},
+        // Every day of a month other than today's.
+        {"CalendarOtherMonthDay", "bmDayPointCustom", "txt",
+         showing(colour(BMDayPointCustom{}._OTHER_DAY_COL), "marker_mc", false), std::nullopt},
     };
     return looks;
 }
