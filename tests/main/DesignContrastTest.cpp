@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "main/lx/ArthuntRedeem.h"
+#include "main/lx/GuestbookWin.h"
 #include "main/lx/Home2.h"
 #include "main/lx/MapSelectorInputWindow.h"
 #include "main/lx/MultilineInput.h"
@@ -368,6 +369,8 @@ const std::vector<CodeLook>& codeLooks() {
          LARGE_OR_QUIET},
         {"SearchButtonOff", "Search2", "search2_btn", off(Search2::DISABLED_ALPHA), LARGE_OR_QUIET},
         {"MyTourMapButton", "MyTourList", "header_mc/view_btn", off(MyTourList::VIEW_ALPHA),
+         LARGE_OR_QUIET},
+        {"GuestbookSignOff", "GuestbookWin", "submit_btn", off(GuestbookWin::DISABLED_ALPHA),
          LARGE_OR_QUIET},
         // A tab bar tints its labels (the tint stands for the label's colour here) and shows
         // the chosen tab's fill.
