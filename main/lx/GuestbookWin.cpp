@@ -11,6 +11,7 @@
 #include "platform/time/FrameLoop.h"
 #include "platform/tween/Tween.h"
 #include "ui/BMUtils.h"
+#include "ui/ButtonLook.h"
 
 using platform::DisplayObject;
 using platform::JsonValue;
@@ -166,8 +167,7 @@ void GuestbookWin::setState(State state) {
     const bool enabled = state == State::Form;
     if (auto* button = dynamic_cast<platform::Button*>(submit_btn.get()))
         button->setEnabled(enabled);
-    submit_btn->setTouchable(enabled);
-    submit_btn->setAlpha(enabled ? 1 : 0.5);
+    ButtonLook::show(*submit_btn, enabled, DISABLED_ALPHA);
 }
 
 void GuestbookWin::submit() {

@@ -20,6 +20,8 @@ class GuestbookWin : public platform::Container, public IHScrollPage, public pla
 public:
     static constexpr double CLOSE_DELAY_MS = 3000;
     static constexpr double WINDOW_DROP = 60;
+    // The submit button's dimming when its design has no off look.
+    static constexpr double DISABLED_ALPHA = 0.5;
     enum class State { Form, Loading, Sent, Error };
 
     GuestbookWin();

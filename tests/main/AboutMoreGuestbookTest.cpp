@@ -15,6 +15,7 @@
 #include "platform/display/TextField.h"
 #include "platform/net/FakeHttpResponse.h"
 #include "tests/main/DetailPageFixture.h"
+#include "ui/ButtonLook.h"
 
 namespace detailtest {
 namespace {
@@ -266,7 +267,11 @@ TEST_P(GuestbookAnswers, TheAnswerSetsTheStateAndThePopUpClosesThreeSecondsLater
     EXPECT_TRUE(requestsTo(url)[0].body.find("token") == std::string::npos);
     settle(100);
     EXPECT_EQ(win->state(), GetParam().state);
-    EXPECT_DOUBLE_EQ(win->submit_btn->alpha(), 0.5);
+    // Off: its grey look, whose label keeps its contrast, not a faded accent.
+    auto offLook = ButtonLook::offLookOf(*win->submit_btn);
+    ASSERT_TRUE(offLook);
+    EXPECT_TRUE(offLook->visible());
+    EXPECT_FALSE(win->submit_btn->touchable());
     // The disabled button stays, under the mark's sheet: the message reads alone.
     const char* mark = GetParam().state == GuestbookWin::State::Sent ? "sent_mc" : "error_mc";
     auto sheet = platform::findChild(*win->win_mc, std::string(mark) + "/sheet_mc");
@@ -339,6 +344,8 @@ TEST_F(Guestbook, ClosingWhileSendingLetsTheAnswerCloseTheNextShowing) {
     settle();
     EXPECT_EQ(win->state(), GuestbookWin::State::Form);
     EXPECT_DOUBLE_EQ(win->submit_btn->alpha(), 1);
+    EXPECT_FALSE(ButtonLook::offLookOf(*win->submit_btn)->visible());
+    EXPECT_TRUE(win->submit_btn->touchable());
 }
 
 TEST_F(Guestbook, AnAnswerAfterTheCrossStillSetsItsStateAndClosesTheReopenedPopUp) {

@@ -20,6 +20,7 @@
 #include <functional>
 #include <iomanip>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -27,9 +28,12 @@
 
 #include "main/lx/ArthuntMultiwindows.h"
 #include "main/lx/ArthuntRedeem.h"
+#include "main/lx/GuestbookWin.h"
+#include "main/lx/Home2.h"
 #include "main/lx/MapSelectorInputWindow.h"
 #include "main/lx/MultilineInput.h"
 #include "main/lx/MyTourList.h"
+#include "main/lx/ObjectsListWithTabs.h"
 #include "main/lx/RegisterSteps.h"
 #include "main/lx/Search2.h"
 #include "main/lx/TourRequest.h"
@@ -44,6 +48,7 @@
 #include "platform/render/DrawToPixels.h"
 #include "ui/ButtonLook.h"
 #include "ui/MobileVideoPlayer.h"
+#include "ui/calendar/BMDayPointCustom.h"
 
 namespace {
 
@@ -412,13 +417,13 @@ void checkSymbol(platform::DesignLibrary& library, const std::string& name,
 }
 
 // Parts whose look code sets: the symbol, the part, what the code does to it, and the ratio its
-// texts need then.
+// texts need then (none: the text rule).
 struct CodeLook {
     const char* name;
     const char* symbol;
     const char* part;
     std::function<void(DisplayObject&)> apply;
-    double needed;
+    std::optional<double> needed;
 };
 
 std::function<void(DisplayObject&)> colour(std::uint32_t rgb) {
@@ -432,6 +437,19 @@ std::function<void(DisplayObject&)> colour(std::uint32_t rgb) {
 
 std::function<void(DisplayObject&)> off(double alpha) {
     return [alpha](DisplayObject& part) { ButtonLook::show(part, false, alpha); };
+}
+
+// As look, and code shows or hides another part of the symbol with it (a tab's chosen fill, a
+// tile's dark layer).
+std::function<void(DisplayObject&)> showing(std::function<void(DisplayObject&)> look,
+                                           const char* other, bool shown) {
+    return [look, other, shown](DisplayObject& part) {
+        if (look) look(part);
+        DisplayObject* root = &part;
+        while (root->parent())
+            root = root->parent();
+        if (auto found = platform::findChild(*root, other)) found->setVisible(shown);
+    };
 }
 
 const std::vector<CodeLook>& codeLooks() {
@@ -453,6 +471,26 @@ const std::vector<CodeLook>& codeLooks() {
         {"SearchButtonOff", "Search2", "search2_btn", off(Search2::DISABLED_ALPHA), LARGE_OR_QUIET},
         {"MyTourMapButton", "MyTourList", "header_mc/view_btn", off(MyTourList::VIEW_ALPHA),
          LARGE_OR_QUIET},
+        {"GuestbookSignOff", "GuestbookWin", "submit_btn", off(GuestbookWin::DISABLED_ALPHA),
+         LARGE_OR_QUIET},
+        // A tab bar tints its labels (the tint stands for the label's colour here) and shows
+        // the chosen tab's fill.
+        {"HomeTabChosen", "pillTabLeftPoint", "label_mc/txt",
+         showing(colour(Home2::SELECTED_LABEL), "tab_mc", true), std::nullopt},
+        {"HomeTabOther", "pillTabLeftPoint", "label_mc/txt",
+         showing(colour(Home2::LABEL), "tab_mc", false), std::nullopt},
+        {"AreaTabChosen", "areaTabCenterPoint", "label_mc/txt",
+         showing(colour(ObjectsListWithTabs::SELECTED_LABEL), "tab_mc", true), std::nullopt},
+        {"AreaTabOther", "areaTabCenterPoint", "label_mc/txt",
+         showing(colour(ObjectsListWithTabs::LABEL), "tab_mc", false), std::nullopt},
+        {"HomeArtHuntOff", "Home2", "panel_mc/btn7",
+         [](DisplayObject& part) { part.setAlpha(Home2::GAME_OFF_ALPHA); }, LARGE_OR_QUIET},
+        // A gallery tile without a record shows its empty mark on the bare tile.
+        {"GalleryTileEmpty", "ghomeTile", "nodata_mc", showing(nullptr, "black_mc", false),
+         std::nullopt},
+        // Every day of a month other than today's.
+        {"CalendarOtherMonthDay", "bmDayPointCustom", "txt",
+         showing(colour(BMDayPointCustom{}._OTHER_DAY_COL), "marker_mc", false), std::nullopt},
     };
     return looks;
 }

@@ -106,7 +106,7 @@ TEST_F(CalendarPageTest, NumbersAreColouredByTodayAndItsMonth) {
     };
     const std::vector<Case> cases = {
         {"bmDayPoint", 0x585858, 0xFFFFFF, 0xF15B29, 0xFFFFFF},
-        {"bmDayPointCustom", 0xD0D0D0, 0x131416, 0xF15B29, 0xFFFFFF},
+        {"bmDayPointCustom", 0x8E8E93, 0x131416, 0xF15B29, 0xFFFFFF},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.symbol);
