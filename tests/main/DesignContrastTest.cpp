@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <iomanip>
 #include <map>
@@ -513,26 +512,13 @@ TEST_P(CodeLookContrast, KeepsItsRatio) {
 INSTANTIATE_TEST_SUITE_P(Parts, CodeLookContrast, testing::ValuesIn(codeLooks()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// FIXME: the texts in contrast-open.txt are still under their ratio (muted greys and the accent
-// on white and on its soft tint at small sizes, tab labels that code tints over the chosen tab's
-// fill). A fault not in the list fails, and so does a listed
-// text that keeps its ratio now: take it off the list.
+// Every text of every symbol, each against what is drawn behind it.
 TEST(DesignContrast, EveryTextKeepsItsRatioAgainstItsGround) {
-    std::set<std::string> open;
-    std::ifstream listed(std::string(EASELRY_SOURCE_DIR) + "/tests/main/contrast-open.txt");
-    for (std::string line; std::getline(listed, line);)
-        if (!line.empty() && line[0] != '#') open.insert(line);
     std::vector<Fault> faults;
     for (const auto& name : designs().symbolNames())
         checkSymbol(designs(), name, faults);
-    std::set<std::string> still;
-    for (const auto& fault : faults) {
-        still.insert(fault.where);
-        if (!open.count(fault.where)) ADD_FAILURE() << describe(fault);
-    }
-    for (const auto& where : open)
-        if (!still.count(where))
-            ADD_FAILURE() << where << " keeps its ratio now: take it off the list";
+    for (const auto& fault : faults)
+        ADD_FAILURE() << describe(fault);
 }
 
 // The measure itself, on fixtures whose ratios are known: black on white is 21 : 1, the
