@@ -22,10 +22,10 @@ function(easelry_library name)
     endif()
 endfunction()
 
-# One test program per folder of tests/, discovered by ctest test by test.
+# One test program per folder of tests/ (or the FILES given), discovered by ctest test by test.
 function(easelry_tests name)
-    cmake_parse_arguments(A "DEMO_SERVER;SERIAL;FONTS" "" "DIRS;DEPS;LABELS" ${ARGN})
-    set(srcs)
+    cmake_parse_arguments(A "DEMO_SERVER;SERIAL;FONTS" "" "DIRS;FILES;DEPS;LABELS" ${ARGN})
+    set(srcs ${A_FILES})
     foreach(dir ${A_DIRS})
         file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
         list(APPEND srcs ${found})
