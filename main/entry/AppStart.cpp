@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/data/AppPackage.h"
 #include "platform/design/DesignLibrary.h"
+#include "platform/design/IconCache.h"
 #include "platform/device/MapTileCache.h"
 #include "platform/pixels/WorkerPool.h"
 #include "platform/storage/AppStorage.h"
@@ -28,6 +29,7 @@ std::shared_ptr<IndexLX> AppStart::buildDocument() {
     IndexLX::SCREEN_WIDTH = STAGE_WIDTH;
     IndexLX::SCREEN_HEIGHT = STAGE_HEIGHT;
     platform::DesignLibrary& library = platform::DesignLibrary::instance();
+    platform::IconCache::openLibraryEarly();
     // The text engine (fontconfig reading its configuration and font lists) starts while the
     // design is read: neither needs the other, and building the pages needs both.
     std::thread fonts([] { platform::text::TextEngine::instance(); });
