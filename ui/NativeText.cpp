@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include <cmath>
+#include <map>
+#include <string>
+#include <tuple>
 
 #include "platform/device/Services.h"
 #include "platform/device/TextInputHeadless.h"
@@ -126,16 +129,21 @@ double NativeText::fontHeight() {
 }
 
 double NativeText::measureLine() const {
-    platform::TextField probe;
     platform::text::TextFormat format;
     format.family = field_->fontFamily();
     format.size = field_->fontSize();
     format.bold = field_->fontWeight() == TextInput::Weight::Bold;
     format.italic = field_->fontPosture() == TextInput::Posture::Italic;
+    // Each input measures again at every render, and the forms built at start hold many inputs
+    // of a few fonts: a font's height is laid out once.
+    static std::map<std::tuple<std::string, double, bool, bool>, double> measured;
+    const auto key = std::make_tuple(format.family, format.size, format.bold, format.italic);
+    if (auto found = measured.find(key); found != measured.end()) return found->second;
+    platform::TextField probe;
     probe.setDefaultTextFormat(format);
     probe.setText(MEASURED_TEXT);
     platform::text::LineMetrics line = probe.lineMetrics(0);
-    return line.ascent + line.descent;
+    return measured[key] = line.ascent + line.descent;
 }
 
 void NativeText::setLineHeight(double height) {

@@ -66,6 +66,10 @@ bool DemoServer::start() {
     users_ = std::make_unique<UserStore>(catalogue_, options_.clock ? options_.clock : wallClock);
     matcher_ = std::make_unique<ImageMatcher>(*catalogue_);
 
+    // The library writes an answer's head and body apart: without this, a second answer on a
+    // kept-alive connection waits for the client's delayed acknowledgement (40 ms here).
+    // Accepted sockets take it from the listening one.
+    http_.set_tcp_nodelay(true);
     http_.set_socket_options([this](socket_t socket) {
         exclusiveAddress(socket);
         listenSocket_ = socket;

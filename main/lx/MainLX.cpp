@@ -308,5 +308,5 @@ void MainLX::checkFirstLaunch() {
     // An empty store, or one that holds other data but no date (which would otherwise bring
     // the carousel back at every start): this launch is the first one.
     store->set("install-date", JsonValue(platform::WallClock::nowEpochMs()));
-    store->flush();
+    store->flushSoon();
 }

@@ -1,12 +1,37 @@
 #include "platform/design/DesignLibrary.h"
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/design/DesignBuilder.h"
 
 namespace platform {
+
+namespace {
+
+// Runs work(0) .. work(count - 1) on a few threads; each call touches only its own item.
+template <typename Work>
+void forEachOnThreads(std::size_t count, Work work) {
+    constexpr unsigned kMostThreads = 6;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t helpers = std::min<std::size_t>({count, cores, kMostThreads}) - (count > 0);
+    std::atomic<std::size_t> next{0};
+    auto drain = [&] {
+        for (std::size_t i = next++; i < count; i = next++)
+            work(i);
+    };
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < helpers; ++i)
+        threads.emplace_back(drain);
+    drain();
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
+}  // namespace
 
 DesignLibrary& DesignLibrary::instance() {
     static DesignLibrary library;
@@ -72,13 +97,20 @@ DesignLibrary::LoadReport DesignLibrary::loadText(std::string_view text, const s
 
 DesignLibrary::LoadReport DesignLibrary::load(std::vector<PendingFile> files) {
     LoadReport report;
+    // Files are parsed, and their symbols read, side by side: neither step reads another file's
+    // work. What comes out is gathered in the files' order, as if read one after the other.
+    std::vector<std::unique_ptr<DesignParser>> parsed(files.size());
+    std::vector<char> parseOk(files.size(), 0);
+    forEachOnThreads(files.size(), [&](std::size_t i) {
+        parsed[i] = std::make_unique<DesignParser>(files[i].label, files[i].folder);
+        parseOk[i] = parsed[i]->parse(files[i].text);
+    });
     std::vector<std::unique_ptr<DesignParser>> parsers;
-    for (PendingFile& file : files) {
-        auto parser = std::make_unique<DesignParser>(file.label, file.folder);
-        if (parser->parse(file.text)) {
-            parsers.push_back(std::move(parser));
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (parseOk[i]) {
+            parsers.push_back(std::move(parsed[i]));
         } else {
-            report.errors.push_back(parser->error());
+            report.errors.push_back(parsed[i]->error());
         }
     }
     // One pass per kind of definition, over every file, so their order does not matter.
@@ -95,8 +127,19 @@ DesignLibrary::LoadReport DesignLibrary::load(std::vector<PendingFile> files) {
     };
     dropFailed([&](DesignParser& p) { return p.readPalette(palette_); });
     dropFailed([&](DesignParser& p) { return p.readFormats(palette_, formats_); });
+    std::vector<std::vector<DesignSymbol>> symbolsOf(parsers.size());
+    std::vector<char> symbolsOk(parsers.size(), 0);
+    forEachOnThreads(parsers.size(), [&](std::size_t i) {
+        symbolsOk[i] = parsers[i]->readSymbols(palette_, formats_, symbolsOf[i]);
+    });
     std::vector<DesignSymbol> symbols;
-    dropFailed([&](DesignParser& p) { return p.readSymbols(palette_, formats_, symbols); });
+    std::size_t at = 0;
+    dropFailed([&](DesignParser&) {
+        const std::size_t i = at++;
+        for (DesignSymbol& symbol : symbolsOf[i])
+            symbols.push_back(std::move(symbol));
+        return symbolsOk[i] != 0;
+    });
     for (DesignSymbol& symbol : symbols) {
         auto existing = symbols_.find(symbol.name);
         if (existing != symbols_.end()) {

@@ -1,15 +1,44 @@
 #include "platform/design/IconCache.h"
 
+#include <dlfcn.h>
 #include <librsvg/rsvg.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <iterator>
+#include <thread>
 #include <vector>
+
+#include "platform/core/Log.h"
 
 namespace platform {
 
 namespace {
+
+struct Rsvg {
+    decltype(&::rsvg_handle_new_from_data) newFromData = nullptr;
+    decltype(&::rsvg_handle_render_document) renderDocument = nullptr;
+};
+
+// Null when the library or one of its functions is missing: then no icon can be drawn.
+const Rsvg* rsvg() {
+    static const Rsvg* opened = []() -> const Rsvg* {
+        void* library = dlopen("librsvg-2.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            Log::warning(std::string("no icons can be drawn: ") + dlerror());
+            return nullptr;
+        }
+        static Rsvg functions;
+        functions.newFromData = reinterpret_cast<decltype(&::rsvg_handle_new_from_data)>(
+            dlsym(library, "rsvg_handle_new_from_data"));
+        functions.renderDocument = reinterpret_cast<decltype(&::rsvg_handle_render_document)>(
+            dlsym(library, "rsvg_handle_render_document"));
+        if (functions.newFromData && functions.renderDocument) return &functions;
+        Log::warning("no icons can be drawn: librsvg lacks the functions it is called with");
+        return nullptr;
+    }();
+    return opened;
+}
 
 std::vector<std::uint8_t> readBytes(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
@@ -19,8 +48,10 @@ std::vector<std::uint8_t> readBytes(const std::string& file) {
 
 std::shared_ptr<PixelData> renderSvg(const std::vector<std::uint8_t>& bytes, int width,
                                      int height) {
+    const Rsvg* library = rsvg();
+    if (!library) return nullptr;
     GError* error = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_data(bytes.data(), bytes.size(), &error);
+    RsvgHandle* handle = library->newFromData(bytes.data(), bytes.size(), &error);
     if (handle == nullptr) {
         if (error) g_error_free(error);
         return nullptr;
@@ -30,7 +61,7 @@ std::shared_ptr<PixelData> renderSvg(const std::vector<std::uint8_t>& bytes, int
     if (!pixels->isEmpty()) {
         cairo_t* cr = cairo_create(pixels->surface());
         RsvgRectangle viewport{0, 0, static_cast<double>(width), static_cast<double>(height)};
-        drawn = rsvg_handle_render_document(handle, cr, &viewport, &error);
+        drawn = library->renderDocument(handle, cr, &viewport, &error);
         cairo_destroy(cr);
         pixels->markDirty();
     }
@@ -87,6 +118,11 @@ IconCache::Source IconCache::source(const std::string& file, int width, int heig
         if (!pixels && onFailure) onFailure();
         return pixels;
     };
+}
+
+void IconCache::openLibraryEarly() {
+    // Detached: the process may end before it is done, and the loader then waits for it.
+    std::thread([] { rsvg(); }).detach();
 }
 
 bool IconCache::readable(const std::string& file) {

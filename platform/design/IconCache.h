@@ -29,6 +29,9 @@ public:
                   std::function<void()> onFailure = nullptr);
     // Whether the file can be read, without reading it.
     static bool readable(const std::string& file);
+    // Opens librsvg on a thread of its own, so that the first icon finds it open. It is not
+    // linked: the loader would otherwise set it up (with libxml2 and ICU) before main().
+    static void openLibraryEarly();
     // How many times an SVG was actually rendered.
     std::size_t renderCount() const { return *renderCount_; }
     void clear();

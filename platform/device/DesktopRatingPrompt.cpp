@@ -27,7 +27,7 @@ void DesktopRatingPrompt::reportLaunch() {
     const std::int64_t now = WallClock::nowEpochMs();
     if (!store->has(FIRST_RUN)) {
         store->set(FIRST_RUN, now);
-        store->flush();
+        store->flushSoon();
     }
     if (!isSupported() || store->get(FINISHED).value_or(JsonValue(false)).asBool()) return;
 

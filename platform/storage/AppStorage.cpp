@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/storage/WriteBehind.h"
+
 namespace platform {
 
 namespace {
@@ -37,6 +39,8 @@ std::filesystem::path AppStorage::directory() {
 }
 
 void AppStorage::setDirectoryOverride(std::optional<std::filesystem::path> folder) {
+    // What was queued for the old folder is written there before it goes out of use.
+    WriteBehind::drain();
     directoryOverride() = std::move(folder);
 }
 

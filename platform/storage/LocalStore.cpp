@@ -6,6 +6,7 @@
 #include "platform/storage/AppStorage.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/SafeFileName.h"
+#include "platform/storage/WriteBehind.h"
 
 namespace platform {
 
@@ -40,6 +41,7 @@ std::filesystem::path LocalStore::folder() {
 void LocalStore::flushAll() {
     for (const auto& [path, weak] : openStores())
         if (auto store = weak.lock(); store && store->hasPendingChanges()) store->flush();
+    WriteBehind::drain();
 }
 
 std::shared_ptr<LocalStore> LocalStore::open(std::string_view name) {
@@ -69,7 +71,9 @@ LocalStore::~LocalStore() {
 
 void LocalStore::load() {
     data_ = Value::object();
-    auto text = AtomicFile::read(path_);
+    // A store closed with its write still queued is opened again from what it wrote.
+    auto text = WriteBehind::pending(path_);
+    if (!text) text = AtomicFile::read(path_);
     if (!text) return;
     auto parsed = Value::parse(*text);
     if (parsed && parsed->isObject()) data_ = std::move(*parsed);
@@ -97,11 +101,19 @@ void LocalStore::clear() {
 }
 
 bool LocalStore::flush() {
+    // A write handed over earlier must not land over this one.
+    WriteBehind::drain();
     if (!AppStorage::ensureFolder(path_.parent_path())) return false;
     // dump() replaces invalid UTF-8 rather than failing: a stray byte must not cost the store.
     if (!AtomicFile::write(path_, data_.dump())) return false;
     dirty_ = false;
     return true;
+}
+
+void LocalStore::flushSoon() {
+    if (!dirty_) return;
+    WriteBehind::post(path_, data_.dump());
+    dirty_ = false;
 }
 
 }  // namespace platform

@@ -27,8 +27,8 @@ public:
     static std::optional<std::string> fileNameOf(std::string_view name);
     // The folder that holds the stores, inside the app-storage folder.
     static std::filesystem::path folder();
-    // Writes every open store with pending changes: the last thing before the process ends
-    // without unwinding (a restart in place).
+    // Writes every open store with pending changes, and waits for those handed to the writer
+    // thread: the last thing before the process ends without unwinding (a restart in place).
     static void flushAll();
 
     LocalStore(const LocalStore&) = delete;
@@ -50,6 +50,9 @@ public:
 
     // Writes the store now; false when the file could not be replaced (the changes stay pending).
     bool flush();
+    // Hands the contents to a writer thread and counts them as written, for the UI thread, which
+    // must not wait on the disk; a failed write is logged. Later flushes land after it.
+    void flushSoon();
     bool hasPendingChanges() const { return dirty_; }
 
 private:

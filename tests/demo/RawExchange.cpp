@@ -55,6 +55,12 @@ std::string RawExchange::readAll() {
     return out;
 }
 
+std::string RawExchange::readSome() {
+    char buffer[4096];
+    ssize_t got = ::recv(socket_, buffer, sizeof buffer, 0);
+    return got > 0 ? std::string(buffer, static_cast<std::size_t>(got)) : std::string();
+}
+
 bool RawExchange::hasBytesWaiting() const {
     pollfd watch{socket_, POLLIN, 0};
     return poll(&watch, 1, 0) > 0 && (watch.revents & POLLIN);

@@ -21,6 +21,8 @@ public:
     void sendRaw(const std::string& bytes);
     // Everything until the server closes the connection.
     std::string readAll();
+    // What one read brings (waits for at least a byte; empty once the server has closed).
+    std::string readSome();
     // True when bytes are waiting right now (never blocks).
     bool hasBytesWaiting() const;
     // Our end of the connection.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -106,6 +108,46 @@ TEST(DesignLoad, AFolderLoadsEveryGoodFileAndNamesTheBadOne) {
     ASSERT_TRUE(library.textFormat("body"));
     EXPECT_EQ(library.textFormat("body")->color, 0xF15B29u);
     EXPECT_EQ(library.textFormat("body")->size, 20);
+}
+
+// Files are read side by side, yet the library is the one a reading in name order makes: the
+// first file's symbol of a name is kept, and errors and warnings come in the files' order.
+TEST(DesignLoad, AFolderOfManyFilesLoadsAsIfReadInNameOrder) {
+    designtest::TestFolder folder;
+    const int files = 12;
+    for (int i = 0; i < files; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "f%02d.xml", i);
+        const std::string own = "only" + std::to_string(i);
+        if (i % 4 == 3) {
+            folder.write(name, "<design>\n<symbol name='" + own +
+                                   "'>\n<shape>\n<rect width='1' height='1' fill='nope'/>\n"
+                                   "</shape>\n</symbol>\n</design>");
+            continue;
+        }
+        folder.write(name, "<design><symbol name='shared'><shape name='from" + std::to_string(i) +
+                               "'/></symbol><symbol name='" + own + "'/></design>");
+    }
+    DesignLibrary library;
+    auto report = library.loadFolder(folder.path());
+    ASSERT_EQ(report.errors.size(), 3u) << joined(report.errors);
+    for (std::size_t e = 0; e < report.errors.size(); ++e) {
+        char name[32];
+        std::snprintf(name, sizeof name, "f%02zu.xml:4:", e * 4 + 3);
+        EXPECT_NE(report.errors[e].find(name), std::string::npos) << report.errors[e];
+    }
+    EXPECT_EQ(report.filesLoaded, static_cast<std::size_t>(files - 3));
+    ASSERT_TRUE(library.symbol("shared"));
+    ASSERT_EQ(library.symbol("shared")->root.children.size(), 1u);
+    EXPECT_EQ(library.symbol("shared")->root.children[0].name, "from0");
+    std::vector<std::string> kept;
+    for (const std::string& warning : report.warnings)
+        kept.push_back(std::filesystem::path(warning.substr(0, warning.find(':'))).filename());
+    EXPECT_EQ(kept, (std::vector<std::string>{"f01.xml", "f02.xml", "f04.xml", "f05.xml",
+                                              "f06.xml", "f08.xml", "f09.xml", "f10.xml"}))
+        << joined(report.warnings);
+    for (int i = 0; i < files; ++i)
+        EXPECT_EQ(library.hasSymbol("only" + std::to_string(i)), i % 4 != 3) << i;
 }
 
 TEST(DesignLoad, MissingFolderIsAnError) {

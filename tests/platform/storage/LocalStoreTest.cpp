@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <condition_variable>
 #include <fstream>
 #include <functional>
+#include <mutex>
+#include <optional>
 #include <string>
 
 #include "ScratchFolder.h"
@@ -103,6 +106,54 @@ TEST_F(LocalStoreTest, RemoveAndClearAreKeptOnlyAfterTheyAreFlushed) {
     store.reset();  // dropped with a pending clear: it is written, not lost
 
     EXPECT_TRUE(LocalStore::open("Lumexa-1.0.17")->empty());
+}
+
+// What the file holds, read past the open store.
+static std::optional<JsonValue> onDisk(const std::string& storeName) {
+    auto text = AtomicFile::read(LocalStore::folder() / *LocalStore::fileNameOf(storeName));
+    return text ? JsonValue::parse(*text) : std::nullopt;
+}
+
+// flushSoon() returns while the writer thread is still inside its write (held here before its
+// rename); the store closed and opened again meanwhile reads what it queued, not the old file;
+// and a flush() after it waits for it, so the later contents are the ones that stay.
+TEST_F(LocalStoreTest, AHandedOverWriteLeavesTheCallerFreeAndLandsBeforeLaterOnes) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool writing = false;
+    bool released = false;
+    AtomicFile::setBeforeRenameHook([&](const std::filesystem::path&) {
+        std::unique_lock lock(mutex);
+        writing = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return released; });
+    });
+    auto store = LocalStore::open("Lumexa-1.0.17");
+    store->set("install-date", 1);
+    store->flushSoon();
+    EXPECT_FALSE(store->hasPendingChanges());
+    store.reset();
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return writing; });
+        EXPECT_FALSE(onDisk("Lumexa-1.0.17")) << "the write is held before its rename";
+        store = LocalStore::open("Lumexa-1.0.17");
+        ASSERT_TRUE(store->get("install-date"));
+        EXPECT_EQ(store->get("install-date")->asInt(), 1);
+        released = true;
+        changed.notify_all();
+    }
+    store->set("install-date", 2);
+    EXPECT_TRUE(store->flush());
+    AtomicFile::setBeforeRenameHook(nullptr);
+    ASSERT_TRUE(onDisk("Lumexa-1.0.17"));
+    EXPECT_EQ(onDisk("Lumexa-1.0.17")->at("install-date").asInt(), 2);
+
+    // flushAll(), the last step before a restart in place, waits for the writer too.
+    store->set("install-date", 3);
+    store->flushSoon();
+    LocalStore::flushAll();
+    EXPECT_EQ(onDisk("Lumexa-1.0.17")->at("install-date").asInt(), 3);
 }
 
 TEST_F(LocalStoreTest, SettingAnEqualValueOrRemovingAMissingKeyChangesNothing) {
