@@ -94,9 +94,9 @@ PixelRect safelyCutArea(const Stage& stage, PixelRect area, double pixelScale, i
                 if (!cutAtLeft && !cutAtRight) continue;
                 const int newLeft =
                     std::max(0, std::min(area.x, static_cast<int>(std::floor(outline.x))));
-                const int newRight = std::min(
-                    frameWidth,
-                    std::max(area.right(), static_cast<int>(std::ceil(outline.right()))));
+                const int newRight =
+                    std::min(frameWidth,
+                             std::max(area.right(), static_cast<int>(std::ceil(outline.right()))));
                 if (newLeft == area.x && newRight == area.right()) continue;
                 area = {newLeft, area.y, newRight - newLeft, area.height};
                 again = grown = true;

@@ -8,6 +8,7 @@
 #include "platform/display/NineSlice.h"
 #include "platform/display/Shape.h"
 #include "platform/render/ColorMath.h"
+#include "platform/render/FadedCopy.h"
 #include "platform/render/RenderCache.h"
 #include "platform/render/ShapePath.h"
 
@@ -212,10 +213,11 @@ void TreePainter::paintBitmap(const Bitmap& bitmap, const Matrix& placement,
     cairo_pattern_set_extend(pattern, copied ? CAIRO_EXTEND_NONE : CAIRO_EXTEND_PAD);
     cairo_rectangle(cairo_, 0, 0, pixels->width(), pixels->height());
     cairo_clip(cairo_);
-    if (paintAlpha < 1)
-        cairo_paint_with_alpha(cairo_, paintAlpha);
-    else
+    if (paintAlpha >= 1)
         cairo_paint(cairo_);
+    else if (!copied || !paintFadedCopy(cairo_, source, static_cast<int>(matrix.tx),
+                                        static_cast<int>(matrix.ty), paintAlpha))
+        cairo_paint_with_alpha(cairo_, paintAlpha);
     cairo_restore(cairo_);
 }
 
