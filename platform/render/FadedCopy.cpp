@@ -80,9 +80,11 @@ bool paintFadedCopy(cairo_t* cairo, cairo_surface_t* picture, int x, int y, doub
         cairo_surface_get_type(picture) != CAIRO_SURFACE_TYPE_IMAGE ||
         cairo_image_surface_get_format(picture) != CAIRO_FORMAT_ARGB32)
         return false;
-    double offsetX = 0, offsetY = 0;
+    // Device pixels are the target's own pixels.
+    double offsetX = 0, offsetY = 0, scaleX = 1, scaleY = 1;
     cairo_surface_get_device_offset(target, &offsetX, &offsetY);
-    if (offsetX != 0 || offsetY != 0) return false;
+    cairo_surface_get_device_scale(target, &scaleX, &scaleY);
+    if (offsetX != 0 || offsetY != 0 || scaleX != 1 || scaleY != 1) return false;
 
     // The clip in device pixels; a clip path is not a list of rectangles.
     cairo_save(cairo);
