@@ -170,10 +170,14 @@ std::string BMUtils::cutSingleLine(platform::TextField& field, const std::string
     const textunits::Source source = sourceOf(markup);
     ShownText shown(field);
     textunits::Ends ends(text, source);
-    const std::size_t kept = largestFitting(ends, [&](std::size_t units) {
+    auto fits = [&](std::size_t units) {
         showText(field, text.substr(0, ends.of(units)), markup);
         return field.textWidth() <= field.width();
-    });
+    };
+    // A short text, as most titles are, is tried whole first: when it fits, one layout answers.
+    constexpr std::size_t kShort = 32;
+    if (!ends.has(kShort + 1) && (ends.total() == 0 || fits(ends.total()))) return text;
+    const std::size_t kept = largestFitting(ends, fits);
     if (!ends.has(kept + 1)) return text;
     if (kept < 4) return "...";
     std::string cut = text.substr(0, ends.of(kept));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <time.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +48,20 @@ inline std::string pictureUrl(int index) {
 inline void servePictures(platform::FakeHttpTransport& fake, int count) {
     for (int i = 0; i < count; ++i)
         fake.on(pictureUrl(i), platform::FakeHttpResponse::answer(200, photoPng(600, 450, i)));
+}
+
+// CPU time so far, in milliseconds: of the whole process (the picture pool too), or of the
+// calling thread only. Beside wall time on a loaded machine, they leave out waits for a core.
+inline double cpuMs(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+inline double processCpuMs() {
+    return cpuMs(CLOCK_PROCESS_CPUTIME_ID);
+}
+inline double threadCpuMs() {
+    return cpuMs(CLOCK_THREAD_CPUTIME_ID);
 }
 
 }  // namespace benchpictures

@@ -89,41 +89,69 @@ void startOnFakeTransport(platform::FakeHttpTransport& fake) {
     ImagesLoader::reset();
 }
 
+// Every card of the list took its picture.
+bool allPicturesShown(const ObjectsList& list, std::size_t cards) {
+    return list.cards().size() == cards &&
+           std::all_of(list.cards().begin(), list.cards().end(),
+                       [](const auto& card) { return card->loadFinished; });
+}
+
 void BM_ListPageTakenInWithCuts(benchmark::State& state) {
+    constexpr int kCards = 50;
     platform::FakeHttpTransport fake;
     startOnFakeTransport(fake);
-    benchpictures::servePictures(fake, 50);
-    const std::string body = listPage(50, 200 * 1024);
+    benchpictures::servePictures(fake, kCards);
+    const std::string body = listPage(kCards, 200 * 1024);
     fake.on("http://list.bench/e/", platform::FakeHttpResponse::answer(200, body));
     platform::HeadlessHost host(640, 1136);
-    // Every picture in the cache first, so the cuts happen as the cards come.
-    for (int i = 0; i < 50; ++i)
-        ImagesLoader::loadImage(benchpictures::pictureUrl(i));
-    for (int i = 0; i < 300 && ImagesLoader::isLoading(benchpictures::pictureUrl(49)); ++i)
-        host.step();
-    auto list = platform::DesignLibrary::instance().build<ObjectsList>("ObjectsList");
-    host.stage().addChild(list);
-    // A window tall enough for all 50 cards, so that every card takes its cut.
-    list->init(640, 1136, 25000, 1);
-    list->showMe();
     const platform::XmlDocument section = listSection();
+    std::shared_ptr<ObjectsList> list;
     std::vector<double> takeInMs;
+    double cpuMs = 0, uiCpuMs = 0;
+    int frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        list->reset();
-        list->build(section.root(), ObjectsList::EXHIBITS);
+        // Every picture in the cache but none cut for the cards yet, as when a list opens on
+        // pictures another page loaded: the cuts are made on the pool as the cards come.
+        if (list) host.stage().removeChild(*list);
+        list.reset();
+        ImagesLoader::reset();
+        for (int i = 0; i < kCards; ++i)
+            ImagesLoader::loadImage(benchpictures::pictureUrl(i));
+        for (int i = 0; i < 300 && ImagesLoader::isLoading(benchpictures::pictureUrl(kCards - 1));
+             ++i)
+            host.step();
+        list = platform::DesignLibrary::instance().build<ObjectsList>("ObjectsList");
+        host.stage().addChild(list);
+        // A window tall enough for all the cards, so that every card takes its cut.
+        list->init(640, 1136, 25000, 1);
+        list->showMe();
+        host.step();
         state.ResumeTiming();
         const auto start = Clock::now();
-        while (list->loading())
+        const double cpuStart = benchpictures::processCpuMs();
+        const double uiCpuStart = benchpictures::threadCpuMs();
+        // The answer, the cards, their cuts on the pool and the frames that show them.
+        list->build(section.root(), ObjectsList::EXHIBITS);
+        for (int i = 0; i < 100 && (list->loading() || !allPicturesShown(*list, kCards)); ++i) {
             host.step();
+            ++frames;
+        }
+        cpuMs += benchpictures::processCpuMs() - cpuStart;
+        uiCpuMs += benchpictures::threadCpuMs() - uiCpuStart;
         takeInMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        if (list->cards().size() != 50 || !list->cards().back()->loadFinished)
+        if (!allPicturesShown(*list, kCards))
             state.SkipWithError("the page or its pictures were not taken in");
     }
     std::sort(takeInMs.begin(), takeInMs.end());
+    const double runs = static_cast<double>(state.iterations());
     if (!takeInMs.empty()) state.counters["median_ms"] = takeInMs[takeInMs.size() / 2];
+    // All threads' CPU time, and the UI thread's alone.
+    state.counters["cpu_ms"] = cpuMs / runs;
+    state.counters["ui_cpu_ms"] = uiCpuMs / runs;
+    state.counters["frames"] = frames / runs;
     state.counters["page_bytes"] = static_cast<double>(body.size());
-    host.stage().removeChild(*list);
+    if (list) host.stage().removeChild(*list);
     list.reset();
     ImagesLoader::reset();
     platform::HttpClient::instance().reset();

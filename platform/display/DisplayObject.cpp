@@ -14,6 +14,11 @@ namespace {
 
 // Exact values at quarter turns, so a rotated rectangle keeps whole-pixel edges.
 void sineCosine(double degrees, double& sine, double& cosine) {
+    // Most objects are never turned.
+    if (degrees == 0) {
+        sine = 0, cosine = 1;
+        return;
+    }
     double turns = std::fmod(degrees, 360.0);
     if (turns < 0) turns += 360.0;
     if (turns == 0) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/display/Stage.h"
 #include "platform/render/FrameSurface.h"
@@ -17,35 +18,6 @@ namespace {
 constexpr double kEdgeReach = 1;
 
 // The region's rectangles; the region is destroyed.
-std::vector<PixelRect> regionAreas(cairo_region_t* region);
-
-// The damaged stage areas and device areas in whole frame pixels, merged into disjoint
-// rectangles.
-std::vector<PixelRect> framePixels(const std::vector<Rect>& areas, double pixelScale,
-                                   const std::vector<Rect>& deviceAreas, int width, int height) {
-    cairo_region_t* region = cairo_region_create();
-    auto add = [&](const Rect& area, double scale) {
-        if (area.isEmpty()) return;
-        double left = std::floor(area.x * scale - kEdgeReach);
-        double top = std::floor(area.y * scale - kEdgeReach);
-        double right = std::ceil(area.right() * scale + kEdgeReach);
-        double bottom = std::ceil(area.bottom() * scale + kEdgeReach);
-        left = std::max(left, 0.0), top = std::max(top, 0.0);
-        right = std::min(right, static_cast<double>(width));
-        bottom = std::min(bottom, static_cast<double>(height));
-        if (!(right > left && bottom > top)) return;
-        cairo_rectangle_int_t pixels{static_cast<int>(left), static_cast<int>(top),
-                                     static_cast<int>(right - left),
-                                     static_cast<int>(bottom - top)};
-        cairo_region_union_rectangle(region, &pixels);
-    };
-    for (const Rect& area : areas)
-        add(area, pixelScale);
-    for (const Rect& area : deviceAreas)
-        add(area, 1);
-    return regionAreas(region);
-}
-
 std::vector<PixelRect> regionAreas(cairo_region_t* region) {
     std::vector<PixelRect> result;
     int count = cairo_region_num_rectangles(region);
@@ -59,13 +31,70 @@ std::vector<PixelRect> regionAreas(cairo_region_t* region) {
     return result;
 }
 
+// Disjoint rectangles covering the areas; one area is its own.
 std::vector<PixelRect> mergedAreas(const std::vector<PixelRect>& areas) {
+    if (areas.size() <= 1) return areas;
     cairo_region_t* region = cairo_region_create();
     for (const PixelRect& area : areas) {
         cairo_rectangle_int_t pixels{area.x, area.y, area.width, area.height};
         cairo_region_union_rectangle(region, &pixels);
     }
     return regionAreas(region);
+}
+
+std::int64_t pixelCount(const PixelRect& area) {
+    return static_cast<std::int64_t>(area.width) * area.height;
+}
+
+// Overlapping areas become their extent when it is at most twice what they cover together (an
+// object's old and new place, as a spinner turns): one pass over the tree costs more than the
+// pixels it adds, and the bands a union would make need a pass each.
+void joinOverlapping(std::vector<PixelRect>& areas) {
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (std::size_t i = 0; i < areas.size() && !joined; ++i) {
+            for (std::size_t j = i + 1; j < areas.size() && !joined; ++j) {
+                const PixelRect& a = areas[i];
+                const PixelRect& b = areas[j];
+                const PixelRect overlap = a.intersection(b);
+                if (overlap.isEmpty()) continue;
+                const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+                const PixelRect extent{left, top, std::max(a.right(), b.right()) - left,
+                                       std::max(a.bottom(), b.bottom()) - top};
+                const std::int64_t covered = pixelCount(a) + pixelCount(b) - pixelCount(overlap);
+                if (pixelCount(extent) > 2 * covered) continue;
+                areas[i] = extent;
+                areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(j));
+                joined = true;
+            }
+        }
+    }
+}
+
+// The damaged stage areas and device areas in whole frame pixels, merged into disjoint
+// rectangles.
+std::vector<PixelRect> framePixels(const std::vector<Rect>& areas, double pixelScale,
+                                   const std::vector<Rect>& deviceAreas, int width, int height) {
+    std::vector<PixelRect> pixels;
+    auto add = [&](const Rect& area, double scale) {
+        if (area.isEmpty()) return;
+        double left = std::floor(area.x * scale - kEdgeReach);
+        double top = std::floor(area.y * scale - kEdgeReach);
+        double right = std::ceil(area.right() * scale + kEdgeReach);
+        double bottom = std::ceil(area.bottom() * scale + kEdgeReach);
+        left = std::max(left, 0.0), top = std::max(top, 0.0);
+        right = std::min(right, static_cast<double>(width));
+        bottom = std::min(bottom, static_cast<double>(height));
+        if (!(right > left && bottom > top)) return;
+        pixels.push_back({static_cast<int>(left), static_cast<int>(top),
+                          static_cast<int>(right - left), static_cast<int>(bottom - top)});
+    };
+    for (const Rect& area : areas)
+        add(area, pixelScale);
+    for (const Rect& area : deviceAreas)
+        add(area, 1);
+    joinOverlapping(pixels);
+    return mergedAreas(pixels);
 }
 
 }  // namespace

@@ -25,9 +25,19 @@ bool boxesOnly(const Shape& shape) {
     return true;
 }
 
+// The sides of an area and its rows [top, bottom).
+struct Cut {
+    double left, right, top, bottom;
+    bool crossedBy(const Rect& outline) const {
+        return (outline.x < left && outline.right() > left) ||
+               (outline.x < right && outline.right() > right);
+    }
+};
+
 // The device bounds, by the edge reach, of everything under `node` drawn through `matrix`
-// whose outline a cut changes, within the rows [top, bottom).
-void collectOutlines(const DisplayObject& node, const Matrix& matrix, double top, double bottom,
+// whose outline a side of the cut changes. A subtree no side crosses is passed over: its
+// descendants lie within its bounds.
+void collectOutlines(const DisplayObject& node, const Matrix& matrix, const Cut& cut,
                      std::vector<Rect>& outlines) {
     if (!node.visible() || node.isMask()) return;
     const Rect bounds = node.paintBounds();
@@ -35,7 +45,7 @@ void collectOutlines(const DisplayObject& node, const Matrix& matrix, double top
     Rect device = matrix.applyToRect(bounds);
     device = {device.x - kEdgeReach, device.y - kEdgeReach, device.width + 2 * kEdgeReach,
               device.height + 2 * kEdgeReach};
-    if (device.bottom() <= top || device.y >= bottom) return;
+    if (device.bottom() <= cut.top || device.y >= cut.bottom || !cut.crossedBy(device)) return;
     // A cache is drawn in its own pixels and then copied: a cut does not reach inside it.
     if (node.bitmapCache() && matrix.axisAligned()) return;
     // Clip paths, slanted placements and nine-slice regions: the whole node, unexamined.
@@ -48,7 +58,7 @@ void collectOutlines(const DisplayObject& node, const Matrix& matrix, double top
         return;
     }
     for (const auto& child : node.displayChildren())
-        collectOutlines(*child, child->matrix().concat(matrix), top, bottom, outlines);
+        collectOutlines(*child, child->matrix().concat(matrix), cut, outlines);
 }
 
 }  // namespace
@@ -59,30 +69,38 @@ PixelRect safelyCutArea(const Stage& stage, PixelRect area, double pixelScale, i
     std::vector<Rect> overlays;
     if (!stage.overlays().paintAreas(overlays)) return rows;
     std::vector<Rect> outlines;
-    for (const Rect& overlay : overlays)
-        if (!overlay.isEmpty())
-            outlines.push_back({overlay.x * pixelScale - kEdgeReach,
-                                overlay.y * pixelScale - kEdgeReach,
-                                overlay.width * pixelScale + 2 * kEdgeReach,
-                                overlay.height * pixelScale + 2 * kEdgeReach});
-    collectOutlines(stage, Matrix::scaling(pixelScale, pixelScale), area.y, area.bottom(),
-                    outlines);
-    // Each outline a side cuts through takes the side past it, which may cut through another.
+    // The outlines crossing the sides as they are; once the area grows, those crossing its new
+    // sides, until none does.
     for (bool grown = true; grown;) {
         grown = false;
-        for (const Rect& outline : outlines) {
-            if (outline.bottom() <= area.y || outline.y >= area.bottom()) continue;
-            const double left = area.x, right = area.right();
-            const bool cutAtLeft = outline.x < left && outline.right() > left;
-            const bool cutAtRight = outline.x < right && outline.right() > right;
-            if (!cutAtLeft && !cutAtRight) continue;
-            const int newLeft =
-                std::max(0, std::min(area.x, static_cast<int>(std::floor(outline.x))));
-            const int newRight = std::min(
-                frameWidth, std::max(area.right(), static_cast<int>(std::ceil(outline.right()))));
-            if (newLeft == area.x && newRight == area.right()) continue;
-            area = {newLeft, area.y, newRight - newLeft, area.height};
-            grown = true;
+        outlines.clear();
+        for (const Rect& overlay : overlays)
+            if (!overlay.isEmpty())
+                outlines.push_back({overlay.x * pixelScale - kEdgeReach,
+                                    overlay.y * pixelScale - kEdgeReach,
+                                    overlay.width * pixelScale + 2 * kEdgeReach,
+                                    overlay.height * pixelScale + 2 * kEdgeReach});
+        const Cut cut{static_cast<double>(area.x), static_cast<double>(area.right()),
+                      static_cast<double>(area.y), static_cast<double>(area.bottom())};
+        collectOutlines(stage, Matrix::scaling(pixelScale, pixelScale), cut, outlines);
+        // Each outline a side cuts through takes the side past it, which may cut through another.
+        for (bool again = true; again;) {
+            again = false;
+            for (const Rect& outline : outlines) {
+                if (outline.bottom() <= area.y || outline.y >= area.bottom()) continue;
+                const double left = area.x, right = area.right();
+                const bool cutAtLeft = outline.x < left && outline.right() > left;
+                const bool cutAtRight = outline.x < right && outline.right() > right;
+                if (!cutAtLeft && !cutAtRight) continue;
+                const int newLeft =
+                    std::max(0, std::min(area.x, static_cast<int>(std::floor(outline.x))));
+                const int newRight =
+                    std::min(frameWidth,
+                             std::max(area.right(), static_cast<int>(std::ceil(outline.right()))));
+                if (newLeft == area.x && newRight == area.right()) continue;
+                area = {newLeft, area.y, newRight - newLeft, area.height};
+                again = grown = true;
+            }
         }
     }
     return area;

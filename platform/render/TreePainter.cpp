@@ -8,6 +8,7 @@
 #include "platform/display/NineSlice.h"
 #include "platform/display/Shape.h"
 #include "platform/render/ColorMath.h"
+#include "platform/render/FadedCopy.h"
 #include "platform/render/RenderCache.h"
 #include "platform/render/ShapePath.h"
 
@@ -212,10 +213,11 @@ void TreePainter::paintBitmap(const Bitmap& bitmap, const Matrix& placement,
     cairo_pattern_set_extend(pattern, copied ? CAIRO_EXTEND_NONE : CAIRO_EXTEND_PAD);
     cairo_rectangle(cairo_, 0, 0, pixels->width(), pixels->height());
     cairo_clip(cairo_);
-    if (paintAlpha < 1)
-        cairo_paint_with_alpha(cairo_, paintAlpha);
-    else
+    if (paintAlpha >= 1)
         cairo_paint(cairo_);
+    else if (!copied || !paintFadedCopy(cairo_, source, static_cast<int>(matrix.tx),
+                                        static_cast<int>(matrix.ty), paintAlpha))
+        cairo_paint_with_alpha(cairo_, paintAlpha);
     cairo_restore(cairo_);
 }
 
@@ -226,33 +228,31 @@ void TreePainter::paintText(const DisplayObject& node, const Matrix& matrix,
     if (!field) return;
     cairo_save(cairo_);
     setMatrix(cairo_, matrix);
-    if (!color.isIdentity()) {
+    const bool fadeOnly = color::alphaOnly(color);
+    const double alpha = std::clamp(color.alphaMultiplier, 0.0, 1.0);
+    if (color.isIdentity()) {
+        text::paintTextField(cairo_, *field);
+    } else if (fadeOnly && text::paintTextFieldFaded(cairo_, *field, alpha)) {
+        // Faded in each run's colour: no group for one field, and no clip for one either.
+    } else {
         // Clip first: the group then covers only the text, not the whole frame.
         Rect area = field->drawnBounds();
         cairo_rectangle(cairo_, area.x, area.y, area.width, area.height);
         cairo_clip(cairo_);
-    }
-    if (color.isIdentity()) {
-        text::paintTextField(cairo_, *field);
-    } else if (color::alphaOnly(color) &&
-               text::paintTextFieldFaded(cairo_, *field,
-                                         std::clamp(color.alphaMultiplier, 0.0, 1.0))) {
-        // Faded in each run's colour: no group for one field.
-    } else if (color::alphaOnly(color)) {
         cairo_push_group(cairo_);
         text::paintTextField(cairo_, *field);
-        cairo_pop_group_to_source(cairo_);
-        cairo_paint_with_alpha(cairo_, std::clamp(color.alphaMultiplier, 0.0, 1.0));
-    } else {
-        cairo_push_group(cairo_);
-        text::paintTextField(cairo_, *field);
-        cairo_pattern_t* group = cairo_pop_group(cairo_);
-        cairo_surface_t* surface = nullptr;
-        if (cairo_pattern_get_surface(group, &surface) == CAIRO_STATUS_SUCCESS)
-            color::applyToSurface(surface, color);
-        cairo_set_source(cairo_, group);
-        cairo_paint(cairo_);
-        cairo_pattern_destroy(group);
+        if (fadeOnly) {
+            cairo_pop_group_to_source(cairo_);
+            cairo_paint_with_alpha(cairo_, alpha);
+        } else {
+            cairo_pattern_t* group = cairo_pop_group(cairo_);
+            cairo_surface_t* surface = nullptr;
+            if (cairo_pattern_get_surface(group, &surface) == CAIRO_STATUS_SUCCESS)
+                color::applyToSurface(surface, color);
+            cairo_set_source(cairo_, group);
+            cairo_paint(cairo_);
+            cairo_pattern_destroy(group);
+        }
     }
     cairo_restore(cairo_);
 #else

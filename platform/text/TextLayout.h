@@ -3,6 +3,7 @@
 #include <pango/pango.h>
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,9 @@
 #include "platform/text/TextFormat.h"
 
 namespace platform::text {
+
+// What the painter keeps of a layout between frames (see TextPainter.cpp).
+struct PaintedRuns;
 
 // One line of a layout, in design units. x is where the line's text starts.
 struct LineMetrics {
@@ -51,6 +55,9 @@ public:
     // The byte offset of the character under a point of the layout, if the point is on one.
     std::optional<std::size_t> characterAt(double x, double y) const;
 
+    // Kept by the painter for this layout, which never changes once made; UI thread only.
+    std::shared_ptr<PaintedRuns>& paintedRuns() const { return paintedRuns_; }
+
 private:
     struct Line {
         LineMetrics metrics;
@@ -68,6 +75,7 @@ private:
     std::vector<Line> lines_;
     double textWidth_ = 0;
     double textHeight_ = 0;
+    mutable std::shared_ptr<PaintedRuns> paintedRuns_;
 };
 
 }  // namespace platform::text

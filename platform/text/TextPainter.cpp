@@ -2,6 +2,7 @@
 
 #include <pango/pangocairo.h>
 
+#include <memory>
 #include <vector>
 
 #include "platform/display/TextField.h"
@@ -155,46 +156,90 @@ bool plainRuns(PangoLayout* layout) {
     return plain;
 }
 
-// The glyphs of every run in their run's colour with its alpha times `alpha`, placed as pango
-// places them when it shows the layout at the current point.
-void paintRunsFaded(cairo_t* cr, PangoLayout* layout, double alpha) {
-    double originX = 0, originY = 0;
-    cairo_get_current_point(cr, &originX, &originY);
+// A run's glyphs as a faded paint places them: x from the run's start, y from its baseline.
+struct FadedRun {
+    RunLook look;
+    cairo_scaled_font_t* font = nullptr;
+    double startX = 0;
+    double baseline = 0;
+    std::vector<cairo_glyph_t> offsets;
+};
+
+}  // namespace
+
+// Whether the layout's runs can be faded without a group, and their glyphs, worked out from
+// the layout once: walking a pango layout costs more than showing its glyphs.
+struct PaintedRuns {
+    bool plain = false;
+    std::vector<FadedRun> runs;
+    // Where the glyphs go in the frame being drawn.
     std::vector<cairo_glyph_t> placed;
+
+    PaintedRuns() = default;
+    PaintedRuns(const PaintedRuns&) = delete;
+    PaintedRuns& operator=(const PaintedRuns&) = delete;
+    ~PaintedRuns() {
+        for (FadedRun& run : runs)
+            cairo_scaled_font_destroy(run.font);
+    }
+};
+
+namespace {
+
+std::shared_ptr<PaintedRuns> readRuns(PangoLayout* layout) {
+    auto result = std::make_shared<PaintedRuns>();
+    result->plain = plainRuns(layout);
+    if (!result->plain) return result;
     PangoLayoutIter* iter = pango_layout_get_iter(layout);
     do {
         PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter);
         if (run == nullptr) continue;
         PangoRectangle logical;
         pango_layout_iter_get_run_extents(iter, nullptr, &logical);
-        const double baseX = originX + static_cast<double>(logical.x) / PANGO_SCALE;
-        const double baseY =
-            originY + static_cast<double>(pango_layout_iter_get_baseline(iter)) / PANGO_SCALE;
+        FadedRun faded;
+        faded.startX = static_cast<double>(logical.x) / PANGO_SCALE;
+        faded.baseline = static_cast<double>(pango_layout_iter_get_baseline(iter)) / PANGO_SCALE;
         const PangoGlyphString* glyphs = run->glyphs;
-        placed.clear();
         int position = 0;
         for (int i = 0; i < glyphs->num_glyphs; ++i) {
             const PangoGlyphInfo& glyph = glyphs->glyphs[i];
             if (glyph.glyph != PANGO_GLYPH_EMPTY && !(glyph.glyph & PANGO_GLYPH_UNKNOWN_FLAG)) {
-                const double y =
-                    glyph.geometry.y_offset == 0
-                        ? baseY
-                        : baseY + static_cast<double>(glyph.geometry.y_offset) / PANGO_SCALE;
-                placed.push_back(
+                faded.offsets.push_back(
                     {glyph.glyph,
-                     baseX + static_cast<double>(position + glyph.geometry.x_offset) / PANGO_SCALE,
-                     y});
+                     static_cast<double>(position + glyph.geometry.x_offset) / PANGO_SCALE,
+                     static_cast<double>(glyph.geometry.y_offset) / PANGO_SCALE});
             }
             position += glyph.geometry.width;
         }
-        if (placed.empty()) continue;
-        const RunLook look = runLook(run->item);
-        cairo_set_source_rgba(cr, look.red, look.green, look.blue, look.alpha * alpha);
-        cairo_set_scaled_font(
-            cr, pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(run->item->analysis.font)));
-        cairo_show_glyphs(cr, placed.data(), static_cast<int>(placed.size()));
+        if (faded.offsets.empty()) continue;
+        faded.look = runLook(run->item);
+        faded.font = cairo_scaled_font_reference(
+            pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(run->item->analysis.font)));
+        result->runs.push_back(std::move(faded));
     } while (pango_layout_iter_next_run(iter));
     pango_layout_iter_free(iter);
+    return result;
+}
+
+// The glyphs of every run in their run's colour with its alpha times `alpha`, placed as pango
+// places them when it shows the layout at the current point.
+void paintRunsFaded(cairo_t* cr, PaintedRuns& painted, double alpha) {
+    double originX = 0, originY = 0;
+    cairo_get_current_point(cr, &originX, &originY);
+    for (const FadedRun& run : painted.runs) {
+        const double baseX = originX + run.startX;
+        const double baseY = originY + run.baseline;
+        painted.placed.resize(run.offsets.size());
+        for (std::size_t i = 0; i < run.offsets.size(); ++i) {
+            const cairo_glyph_t& offset = run.offsets[i];
+            painted.placed[i] = {offset.index, baseX + offset.x,
+                                 offset.y == 0 ? baseY : baseY + offset.y};
+        }
+        cairo_set_source_rgba(cr, run.look.red, run.look.green, run.look.blue,
+                              run.look.alpha * alpha);
+        cairo_set_scaled_font(cr, run.font);
+        cairo_show_glyphs(cr, painted.placed.data(), static_cast<int>(painted.placed.size()));
+    }
 }
 
 // A fixed-size box clips its text; the current point at the layout's origin.
@@ -211,10 +256,13 @@ void startLayout(cairo_t* cr, const TextField& field) {
 }  // namespace
 
 bool paintTextFieldFaded(cairo_t* cr, const TextField& field, double alpha) {
-    if (!field.letterLooks().empty() || !plainRuns(field.layout().pangoLayout())) return false;
+    if (!field.letterLooks().empty()) return false;
+    std::shared_ptr<PaintedRuns>& painted = field.layout().paintedRuns();
+    if (!painted) painted = readRuns(field.layout().pangoLayout());
+    if (!painted->plain) return false;
     cairo_save(cr);
     startLayout(cr, field);
-    paintRunsFaded(cr, field.layout().pangoLayout(), alpha);
+    paintRunsFaded(cr, *painted, alpha);
     cairo_restore(cr);
     return true;
 }

@@ -73,6 +73,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DamageCase{"moved", [](Scene& s) { s.a->setX(50); }, {kAreaOfA, {49, 9, 22, 22}}},
         DamageCase{"moved_onto_itself", [](Scene& s) { s.a->setX(15); }, {{9, 9, 27, 22}}},
+        // The old and new places overlap: one pass over their extent, not three bands.
+        DamageCase{"moved_onto_itself_aslant",
+                   [](Scene& s) { s.a->setX(20), s.a->setY(20); },
+                   {{9, 9, 32, 32}}},
         DamageCase{"faded", [](Scene& s) { s.a->setAlpha(0.5); }, {kAreaOfA}},
         DamageCase{
             "tinted", [](Scene& s) { s.b->setColorTransform(tint(0x00FF00, 1)); }, {kAreaOfB}},
