@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "main/lx/ArthuntRedeem.h"
+#include "main/lx/BMDynamicTabs.h"
 #include "main/lx/GuestbookWin.h"
 #include "main/lx/Home2.h"
 #include "main/lx/MapSelectorInputWindow.h"
@@ -34,6 +35,7 @@
 #include "main/lx/ObjectsListWithTabs.h"
 #include "main/lx/RegisterSteps.h"
 #include "main/lx/Search2.h"
+#include "main/lx/ToolkitWidgetClasses.h"
 #include "main/lx/TourRequest.h"
 #include "platform/design/DesignChild.h"
 #include "platform/design/DesignLibrary.h"
@@ -411,6 +413,35 @@ TEST_P(CodeLookContrast, KeepsItsRatio) {
 
 INSTANTIATE_TEST_SUITE_P(Parts, CodeLookContrast, testing::ValuesIn(codeLooks()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Home's tab bar turned off while its first list loads, built and switched off by its own
+// code: every label, the chosen one on its highlight too, reads as a disabled control's label.
+TEST(DesignContrast, AnOffTabBarKeepsItsLabelsReadable) {
+    auto& library = platform::DesignLibrary::instance();
+    ToolkitWidgetClasses::registerAll(library);
+    library.loadFolder(std::string(EASELRY_SOURCE_DIR) + "/design");
+    auto bar = library.build<BMDynamicTabs>("listTabs");
+    ASSERT_NE(bar, nullptr);
+    bar->setItemsClasses("pillTabLeftPoint", "pillTabCenterPoint", "pillTabRightPoint");
+    bar->initTabs({"Now", "Soon", "Past"});
+    bar->setTintColor(Home2::SELECTED_LABEL);
+    bar->setUntintColor(Home2::LABEL);
+    bar->setEnable(false);
+    auto root = std::make_shared<platform::Container>();
+    root->addChild(bar);
+    ASSERT_EQ(bar->tabCount(), 3u);
+    std::vector<Fault> faults;
+    for (int index = 0; index < 3; ++index) {
+        auto field = platform::findChild(*bar->getLabelMovie(index), "txt");
+        ASSERT_NE(field, nullptr);
+        // The label's tint stands for its colour, as in the table above.
+        colour(index == bar->id() ? Home2::SELECTED_LABEL : Home2::LABEL)(*field);
+        check("offTabs", root, field, "tab" + std::to_string(index) + "/txt",
+              matrixTo(*root, *field), LARGE_OR_QUIET, faults);
+    }
+    for (const auto& fault : faults)
+        ADD_FAILURE() << describe(fault);
+}
 
 // FIXME: the texts in contrast-open.txt are still under their ratio (muted greys and the accent
 // on white and on its soft tint at small sizes, tab labels that code tints over the chosen tab's
