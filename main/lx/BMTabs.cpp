@@ -84,6 +84,7 @@ void BMTabs::init() {
                     [this, raw](const platform::PointerEvent& event) { tabClick(&event, raw); });
         taps_.push_back(std::move(tap));
     }
+    paintHighlights();
     setId(0);
 }
 
@@ -147,7 +148,14 @@ void BMTabs::tabClick(const platform::PointerEvent* event, Button* button) {
 void BMTabs::setEnable(bool enabled) {
     setTouchable(enabled);
     setChildrenTouchable(enabled);
-    setAlpha(enabled ? 1 : 0.5);
+    _off = !enabled;
+    paintHighlights();
+}
+
+// No alpha keeps a label on the accent highlight readable, so an off bar greys the highlight.
+void BMTabs::paintHighlights() const {
+    for (const auto& highlight : _mcs)
+        paint(highlight, _off ? Color(OFF_FILL) : Color());
 }
 
 void BMTabs::setMarkedPoints(std::vector<int> points) {

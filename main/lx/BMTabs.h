@@ -25,6 +25,8 @@ public:
     using Color = std::optional<std::uint32_t>;
 
     static constexpr std::uint32_t ACCENT = 0xF15B29;
+    // The chosen tab's highlight while the bar is off: white on it keeps 3 : 1.
+    static constexpr std::uint32_t OFF_FILL = 0x8E8E93;
 
     BMTabs() = default;
     ~BMTabs() override;
@@ -40,6 +42,8 @@ public:
     std::size_t tabCount() const { return _btns.size(); }
     bool isTabs() const { return true; }
 
+    // Off, the bar takes no touches and shows the chosen tab's highlight in the off fill; the
+    // labels keep their colours at full alpha.
     void setEnable(bool enabled);
     void setUnselectable(bool unselectable) { _unselectable = unselectable; }
     void setUnselectablePoints(std::vector<int> points) { _unselectablePoints = std::move(points); }
@@ -68,11 +72,13 @@ protected:
     // Drops every tab hook; the tab lists stay.
     void unhookButtons();
     bool isMarked(int index) const;
+    void paintHighlights() const;
     void paint(const std::shared_ptr<platform::DisplayObject>& part, const Color& color) const;
     std::shared_ptr<platform::DisplayObject> iconAt(int index) const;
     bool hasTab(int index) const { return index >= 0 && index < static_cast<int>(_btns.size()); }
 
     int _selected = -1;
+    bool _off = false;
     int _prev = -1;
     std::vector<std::shared_ptr<platform::Button>> _btns;
     std::vector<std::shared_ptr<platform::DisplayObject>> _mcs;

@@ -119,7 +119,7 @@ TEST_P(GameInfo, OnlyAnAnswerWithTheSevenKeysIsAGame) {
     EXPECT_EQ(screen->hasGame(), c.hasGame);
     EXPECT_EQ(heard,
               c.hasGame ? std::vector<std::string>{"info-loaded"} : std::vector<std::string>{});
-    EXPECT_EQ(screen->tabs_mc->alpha(), c.hasGame ? 1.0 : 0.5) << "the tabs wait for a game";
+    EXPECT_EQ(screen->tabs_mc->touchable(), c.hasGame) << "the tabs wait for a game";
     EXPECT_FALSE(screen->retryPending()) << "only a transport failure is retried";
     if (!c.hasGame) {
         EXPECT_EQ(windows->info2(ArthuntMultiwindows::INTRO), "");
@@ -212,7 +212,7 @@ TEST_F(ArthuntScreen, EveryAppliedGameSelectsTheRulesAndOnceAListWasUsedClearsTh
     ASSERT_EQ(screen->cards().size(), 2u);
     EXPECT_EQ(screen->listType(), ObjectsList::GALLERIES);
     EXPECT_EQ(screen->alpha(), 1.0);
-    EXPECT_EQ(screen->tabs_mc->alpha(), 1.0) << "the bar is free again after the fill";
+    EXPECT_TRUE(screen->tabs_mc->touchable()) << "the bar is free again after the fill";
 
     BMParams exhibits;
     exhibits.set("id", 2);

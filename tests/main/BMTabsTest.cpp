@@ -167,15 +167,27 @@ TEST_F(BMTabsTest, MarksKeepTheirTintUntilTheColoursAreWrittenAgain) {
     EXPECT_TRUE(tinted(*label(*tabs, 1), 0x999999));
 }
 
-TEST_F(BMTabsTest, ADisabledBarIsHalfSeenAndTakesNoTaps) {
+// Off, the bar stays at full alpha (no alpha keeps a label readable on the chosen fill): the
+// highlights take the grey off fill, also one chosen while off, and the labels their colours.
+TEST_F(BMTabsTest, AnOffBarGreysItsHighlightsAndTakesNoTaps) {
     auto tabs = bar(3);
+    tabs->setTintColor(0xFFFFFF);
     tabs->setEnable(false);
-    EXPECT_EQ(tabs->alpha(), 0.5);
+    EXPECT_EQ(tabs->alpha(), 1);
+    for (const auto& highlight : tabs->tabs())
+        EXPECT_TRUE(tinted(*highlight, BMTabs::OFF_FILL));
+    EXPECT_TRUE(tinted(*label(*tabs, 0), 0xFFFFFF));
     tapTab(1);
     EXPECT_TRUE(reported.empty());
     EXPECT_EQ(tabs->id(), 0);
+    tabs->setId(2);
+    EXPECT_TRUE(tabs->tabs()[2]->visible());
+    EXPECT_TRUE(tinted(*tabs->tabs()[2], BMTabs::OFF_FILL));
+
     tabs->setEnable(true);
     EXPECT_EQ(tabs->alpha(), 1);
+    for (const auto& highlight : tabs->tabs())
+        EXPECT_TRUE(highlight->colorTransform().isIdentity());
     tapTab(1);
     EXPECT_EQ(reported, (std::vector<int>{1}));
 }

@@ -161,7 +161,7 @@ TEST_F(CalendarDemo, ATabTappedWhileARequestRunsReleasesItAndLoadsTheTab) {
     idle(40);
     EXPECT_FALSE(calendar().cards().empty());
     EXPECT_EQ(calendar().tabs_mc->id(), 1);
-    EXPECT_DOUBLE_EQ(calendar().tabs_mc->alpha(), 1);
+    EXPECT_TRUE(calendar().tabs_mc->touchable());
     const auto sent = calendarRequests();
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(query(sent.back(), "date_filter"), "opening");

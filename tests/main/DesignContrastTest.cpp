@@ -27,6 +27,7 @@
 
 #include "main/lx/ArthuntMultiwindows.h"
 #include "main/lx/ArthuntRedeem.h"
+#include "main/lx/BMDynamicTabs.h"
 #include "main/lx/GuestbookWin.h"
 #include "main/lx/Home2.h"
 #include "main/lx/MapSelectorInputWindow.h"
@@ -35,6 +36,7 @@
 #include "main/lx/ObjectsListWithTabs.h"
 #include "main/lx/RegisterSteps.h"
 #include "main/lx/Search2.h"
+#include "main/lx/ToolkitWidgetClasses.h"
 #include "main/lx/TourRequest.h"
 #include "main/lx/WorkInfoWin2.h"
 #include "platform/design/DesignChild.h"
@@ -511,6 +513,35 @@ TEST_P(CodeLookContrast, KeepsItsRatio) {
 
 INSTANTIATE_TEST_SUITE_P(Parts, CodeLookContrast, testing::ValuesIn(codeLooks()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Home's tab bar turned off while its first list loads, built and switched off by its own
+// code: every label, the chosen one on its highlight too, reads as a disabled control's label.
+TEST(DesignContrast, AnOffTabBarKeepsItsLabelsReadable) {
+    auto& library = platform::DesignLibrary::instance();
+    ToolkitWidgetClasses::registerAll(library);
+    library.loadFolder(std::string(EASELRY_SOURCE_DIR) + "/design");
+    auto bar = library.build<BMDynamicTabs>("listTabs");
+    ASSERT_NE(bar, nullptr);
+    bar->setItemsClasses("pillTabLeftPoint", "pillTabCenterPoint", "pillTabRightPoint");
+    bar->initTabs({"Now", "Soon", "Past"});
+    bar->setTintColor(Home2::SELECTED_LABEL);
+    bar->setUntintColor(Home2::LABEL);
+    bar->setEnable(false);
+    auto root = std::make_shared<platform::Container>();
+    root->addChild(bar);
+    ASSERT_EQ(bar->tabCount(), 3u);
+    std::vector<Fault> faults;
+    for (int index = 0; index < 3; ++index) {
+        auto field = platform::findChild(*bar->getLabelMovie(index), "txt");
+        ASSERT_NE(field, nullptr);
+        // The label's tint stands for its colour, as in the table above.
+        colour(index == bar->id() ? Home2::SELECTED_LABEL : Home2::LABEL)(*field);
+        check("offTabs", root, field, "tab" + std::to_string(index) + "/txt",
+              matrixTo(*root, *field), LARGE_OR_QUIET, faults);
+    }
+    for (const auto& fault : faults)
+        ADD_FAILURE() << describe(fault);
+}
 
 // Every text of every symbol, each against what is drawn behind it.
 TEST(DesignContrast, EveryTextKeepsItsRatioAgainstItsGround) {

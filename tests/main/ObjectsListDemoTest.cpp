@@ -244,7 +244,7 @@ TEST_F(AreaTabsDemo, ATabChosenDuringADelayedPageLoadsThatTab) {
     for (const JsonValue& element : (*JsonValue::parse(answer->body))["data"].elements())
         expected.push_back(static_cast<int>(element["id"].asInt()));
     EXPECT_EQ(ids(*list), expected) << "only the tab's cards";
-    EXPECT_TRUE(list->tabs_mc->alpha() > 0.9) << "the bar is usable again";
+    EXPECT_TRUE(list->tabs_mc->touchable()) << "the bar is usable again";
 }
 
 TEST_F(AreaTabsDemo, ATappedCardReportsItsRecordWithItsPath) {

@@ -116,7 +116,7 @@ TEST_P(SearchCatalogueFault, FreesTheScreenAndTheNextShowingAsksAgain) {
     ASSERT_TRUE(waitFor([&] { return !search().catalogueState().loading; }));
     EXPECT_FALSE(search().blocked());
     EXPECT_FALSE(search().catalogueState().loaded);
-    EXPECT_DOUBLE_EQ(search().ttabs_mc->alpha(), 1) << "the bars take taps again";
+    EXPECT_TRUE(search().ttabs_mc->touchable()) << "the bars take taps again";
     ASSERT_TRUE(client->Delete("/__demo/inject"));
     // The transport may try a dropped connection once more by itself.
     const std::size_t failed = route("search-data/filters-src").size();
@@ -338,7 +338,7 @@ TEST_F(SearchDemo, ASearchUnderDropEndsItsLoadingAndTheSameSearchCanBeSentAgain)
     ASSERT_TRUE(search().preloader_mc);
     EXPECT_TRUE(search().preloader_mc->visible());
     EXPECT_EQ(search().preloader_mc->currentFrame(), 2) << "the error look";
-    EXPECT_DOUBLE_EQ(search().ttabs_mc->alpha(), 1);
+    EXPECT_TRUE(search().ttabs_mc->touchable());
     EXPECT_FALSE(search().searchState().loading);
     EXPECT_TRUE(search().submitEnabled()) << "the same search may go again";
     submit();
@@ -364,8 +364,8 @@ TEST_P(SearchRefused, ShowsTheEmptyViewAndFreesTheBars) {
     submit();
     EXPECT_TRUE(search().cards().empty());
     EXPECT_TRUE(search().empty_mc->visible());
-    EXPECT_DOUBLE_EQ(search().tabs_mc->alpha(), 1);
-    EXPECT_DOUBLE_EQ(search().ttabs_mc->alpha(), 1);
+    EXPECT_TRUE(search().tabs_mc->touchable());
+    EXPECT_TRUE(search().ttabs_mc->touchable());
     EXPECT_FALSE(search().searchState().loading);
     EXPECT_FALSE(search().submitEnabled()) << "the same search is not sent twice";
 }
